@@ -1,0 +1,91 @@
+// Key presses, and the decoder that turns what a terminal sends into them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+struct Key {
+  enum class Type : std::uint8_t {
+    Char,       // a character that types: `ch` is its code page 866 byte
+    Enter,      // CR or LF (CR LF counts once)
+    Backspace,  // DEL or BS
+    Escape,     // a lone ESC
+    Tab,
+    Other,      // any other key: function, cursor, Alt+key, a control key,
+                // a character that code page 866 lacks; it types nothing
+    Break,      // Ctrl-C
+    EndInput,   // Ctrl-D or Ctrl-Z
+    // Not key presses; only key sources give these.
+    EndOfStream,  // the input has ended, for good
+    Wakeup,       // a signal interrupted the wait: time to bring the view up to date
+  };
+  Type type = Type::Other;
+  char ch = 0;
+
+  static constexpr Key character(char c) { return {Type::Char, c}; }
+  static constexpr Key of(Type t) { return {t, 0}; }
+  friend constexpr bool operator==(const Key&, const Key&) = default;
+};
+
+// An incremental parser: it is fed the bytes as they arrive and told how
+// much time has passed, and hands out complete key presses in order.  It
+// touches no file and no clock.
+class KeyDecoder {
+ public:
+  // A lone ESC is a key of its own once this long passes with no further
+  // byte; the same ends a sequence cut short.
+  static constexpr int kEscapeTimeoutMs = 40;
+
+  // For a terminal that sends UTF-8.
+  KeyDecoder() = default;
+  // For a terminal with a one-byte character set: the code page 866 byte
+  // for each input byte 0x80 to 0xFF, or -1 where there is none.
+  explicit KeyDecoder(const std::array<std::int16_t, 128>& high_bytes);
+
+  void feed(std::string_view bytes);
+  // `ms` milliseconds have passed since the last call with no new byte.
+  void elapse(int ms);
+  // No more bytes will come: whatever is pending is complete.
+  void end_of_input();
+
+  // Milliseconds until a pending sequence times out, or -1 when nothing is pending.
+  int timeout_ms() const;
+
+  std::optional<Key> next();
+  bool has_key() const { return !keys_.empty(); }
+  // Drops every decoded key not yet taken.
+  void discard() { keys_.clear(); }
+
+ private:
+  enum class State : std::uint8_t {
+    Ground, Escape, Csi, CsiLinuxFunction, Ss3, String, StringEscape, Utf8,
+  };
+  void step(unsigned char b);
+  void emit(Key key) { keys_.push_back(key); }
+  void finish_pending();
+  void reset() {
+    state_ = State::Ground;
+    length_ = 0;
+  }
+  void ground(unsigned char b);
+
+  std::deque<Key> keys_;
+  State state_ = State::Ground;
+  bool utf8_ = true;
+  std::array<std::int16_t, 128> high_bytes_{};
+  bool after_cr_ = false;        // a following LF belongs to this CR
+  bool alt_ = false;             // the UTF-8 character follows an ESC
+  char32_t code_point_ = 0;
+  int utf8_remaining_ = 0;
+  int utf8_length_ = 0;
+  int length_ = 0;               // bytes of the current sequence
+  int idle_ms_ = 0;              // time since the last byte
+};
+
+}  // namespace console

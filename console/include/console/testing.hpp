@@ -1,0 +1,61 @@
+// Running a program, or part of one, on scripted keys, for tests.
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.hpp"
+
+namespace console::testing {
+
+// Keys decoded from a fixed byte stream (as a terminal would send them);
+// the stream then ends.
+class ScriptedKeys : public KeySource {
+ public:
+  explicit ScriptedKeys(std::string_view bytes);
+  Key next_key() override;
+  void discard_pending() override { decoder_.discard(); }
+
+ private:
+  KeyDecoder decoder_;
+};
+
+// One screen as it stood at a moment of the run.
+struct Shot {
+  std::string text;  // screen_text(): 25 UTF-8 lines, trailing blanks removed
+  int column;        // cursor
+  int row;
+};
+
+// Keeps the screen as it stood at each wait for a key and at the end.
+class RecordingDisplay : public Display {
+ public:
+  void present(const Screen&) override { ++presents; }
+  void key_wait(const Screen& screen) override { waits.push_back(shot(screen)); }
+  void finish(const Screen& screen) override { last = shot(screen); }
+
+  static Shot shot(const Screen& screen);
+
+  int presents = 0;
+  std::vector<Shot> waits;
+  Shot last{};
+};
+
+struct Run {
+  int status;               // 0, or the ProgramExit status
+  std::vector<Shot> waits;  // the screen at each wait for a key, in order
+  Shot last;                // the screen when the run ended
+};
+
+// Runs `program` on the keys that `input` (bytes as a UTF-8 terminal sends
+// them) decodes to, then the end of input.
+Run run_scripted(const std::function<void(Console&)>& program, std::string_view input);
+
+// Joins rows into the screen_text() form: exactly 25 lines, the missing
+// ones empty.  Lets a test write a screen as a list of its rows.
+std::string rows(std::initializer_list<std::string_view> lines);
+
+}  // namespace console::testing

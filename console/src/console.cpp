@@ -1,0 +1,88 @@
+#include "console/console.hpp"
+
+#include <algorithm>
+
+#include "console/cp866.hpp"
+
+namespace console {
+
+using namespace cp866::literals;
+
+Key Console::next_key() {
+  for (;;) {
+    display_.present(screen_);
+    const Key key = keys_.next_key();
+    if (key.type == Key::Type::Wakeup) continue;
+    if (key.type == Key::Type::Break) take_break();
+    return key;
+  }
+}
+
+void Console::take_break() {
+  keys_.discard_pending();
+  screen_.write("^C"_cp866);
+  screen_.line_end();
+  display_.present(screen_);
+  throw ProgramExit{kBreakStatus};
+}
+
+Console::LineEnd Console::edit_line(std::string& line, bool tabs) {
+  line.clear();
+  for (;;) {
+    const Key key = next_key();
+    switch (key.type) {
+      case Key::Type::Enter:
+        screen_.line_end();
+        return LineEnd::Enter;
+      case Key::Type::EndInput:
+      case Key::Type::EndOfStream:
+        screen_.line_end();
+        return LineEnd::EndOfInput;
+      case Key::Type::Backspace:
+        if (!line.empty()) {
+          line.pop_back();
+          screen_.rub_out();
+        }
+        break;
+      case Key::Type::Escape:
+        for (; !line.empty(); line.pop_back()) screen_.rub_out();
+        break;
+      case Key::Type::Tab:
+      case Key::Type::Char: {
+        if (key.type == Key::Type::Tab && !tabs) break;
+        const char c = key.type == Key::Type::Tab ? '\t' : key.ch;
+        if (line.size() >= kMaxLine || (c != '\t' && static_cast<unsigned char>(c) < 0x20)) break;
+        line += c;
+        screen_.put(c == '\t' ? ' ' : c);  // a tab shows as one blank
+        break;
+      }
+      default:  // function, cursor and other keys do nothing here
+        break;
+    }
+  }
+}
+
+std::string Console::read_line() {
+  std::string line;
+  edit_line(line, false);
+  return line;
+}
+
+std::string Console::read_word() {
+  std::string line;
+  for (;;) {
+    const LineEnd end = edit_line(line, true);
+    const auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto first = std::find_if_not(line.begin(), line.end(), is_blank);
+    if (first != line.end()) return std::string(first, std::find_if(first, line.end(), is_blank));
+    if (end == LineEnd::EndOfInput) return {};
+  }
+}
+
+void Console::wait_key() {
+  display_.present(screen_);
+  display_.key_wait(screen_);
+  next_key();
+}
+
+}  // namespace console

@@ -1,0 +1,197 @@
+#include "console/keys.hpp"
+
+#include <algorithm>
+
+#include "console/cp866.hpp"
+
+namespace console {
+namespace {
+
+constexpr unsigned char kEsc = 0x1B;
+bool is_final(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+bool is_parameter_or_intermediate(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(const std::array<std::int16_t, 128>& high_bytes)
+    : utf8_(false), high_bytes_(high_bytes) {}
+
+void KeyDecoder::feed(std::string_view bytes) {
+  idle_ms_ = 0;
+  for (const char c : bytes) step(static_cast<unsigned char>(c));
+}
+
+void KeyDecoder::elapse(int ms) {
+  if (state_ == State::Ground) return;
+  idle_ms_ += ms;
+  if (idle_ms_ >= kEscapeTimeoutMs) finish_pending();
+}
+
+void KeyDecoder::end_of_input() {
+  if (state_ != State::Ground) finish_pending();
+}
+
+int KeyDecoder::timeout_ms() const {
+  if (state_ == State::Ground) return -1;
+  return std::max(0, kEscapeTimeoutMs - idle_ms_);
+}
+
+std::optional<Key> KeyDecoder::next() {
+  if (keys_.empty()) return std::nullopt;
+  const Key key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+// A sequence cut short by time or by the end of input: a lone ESC is the Esc
+// key, anything longer a key that types nothing.
+void KeyDecoder::finish_pending() {
+  emit(Key::of(state_ == State::Escape ? Key::Type::Escape : Key::Type::Other));
+  alt_ = false;
+  reset();
+}
+
+void KeyDecoder::step(unsigned char b) {
+  ++length_;
+  switch (state_) {
+    case State::Ground:
+      ground(b);
+      return;
+
+    case State::Escape:
+      if (b == '[') {
+        state_ = State::Csi;
+      } else if (b == 'O') {
+        state_ = State::Ss3;
+      } else if (b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X') {
+        state_ = State::String;  // OSC, DCS, APC, PM, SOS: pasted, never typed
+      } else if (b == kEsc) {
+        emit(Key::of(Key::Type::Escape));  // Esc, and a new sequence begins
+        length_ = 1;
+      } else if (b < 0x20) {
+        emit(Key::of(Key::Type::Escape));  // Esc followed by a control key
+        reset();
+        ground(b);
+      } else if (b >= 0x80 && utf8_) {
+        alt_ = true;  // Alt with a UTF-8 character
+        reset();
+        ground(b);
+      } else {
+        emit(Key::of(Key::Type::Other));  // Alt+key
+        reset();
+      }
+      return;
+
+    case State::Csi:
+      if (length_ == 3 && b == '[') {
+        state_ = State::CsiLinuxFunction;  // the Linux console's F1 to F5
+      } else if (is_final(b)) {
+        emit(Key::of(Key::Type::Other));
+        reset();
+      } else if (!is_parameter_or_intermediate(b)) {
+        emit(Key::of(Key::Type::Other));  // broken off: the byte stands on its own
+        reset();
+        ground(b);
+      }
+      return;
+
+    case State::Ss3:
+      if (is_final(b)) {
+        emit(Key::of(Key::Type::Other));
+        reset();
+      } else if (!(b >= 0x30 && b <= 0x3F)) {
+        emit(Key::of(Key::Type::Other));
+        reset();
+        ground(b);
+      }
+      return;
+
+    case State::CsiLinuxFunction:
+      emit(Key::of(Key::Type::Other));
+      reset();
+      if (!is_final(b)) ground(b);
+      return;
+
+    case State::String:
+      if (b == 0x07 || b == 0x18 || b == 0x1A) {  // BEL ends it; CAN and SUB cancel it
+        emit(Key::of(Key::Type::Other));
+        reset();
+      } else if (b == kEsc) {
+        state_ = State::StringEscape;
+      } else if (b < 0x20) {
+        emit(Key::of(Key::Type::Other));
+        reset();
+        ground(b);
+      }
+      return;
+
+    case State::StringEscape:
+      emit(Key::of(Key::Type::Other));
+      reset();
+      if (b != '\\') {  // not ST: that ESC begins something new
+        state_ = State::Escape;
+        length_ = 1;
+        step(b);
+      }
+      return;
+
+    case State::Utf8:
+      if ((b & 0xC0) != 0x80) {
+        emit(Key::of(Key::Type::Other));  // a character broken off
+        alt_ = false;
+        reset();
+        ground(b);
+        return;
+      }
+      code_point_ = (code_point_ << 6) | (b & 0x3F);
+      if (--utf8_remaining_ > 0) return;
+      {
+        constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
+        const bool valid = code_point_ >= kLeast[utf8_length_] && code_point_ <= 0x10FFFF &&
+                           !(code_point_ >= 0xD800 && code_point_ <= 0xDFFF);
+        const int byte = valid && !alt_ ? cp866::from_unicode(code_point_) : -1;
+        emit(byte < 0 ? Key::of(Key::Type::Other) : Key::character(static_cast<char>(byte)));
+      }
+      alt_ = false;
+      reset();
+      return;
+  }
+}
+
+void KeyDecoder::ground(unsigned char b) {
+  length_ = 1;
+  const bool after_cr = after_cr_;
+  after_cr_ = false;
+  if (b >= 0x80) {
+    if (!utf8_) {
+      const int byte = high_bytes_[b - 0x80];
+      emit(byte < 0 ? Key::of(Key::Type::Other) : Key::character(static_cast<char>(byte)));
+      return;
+    }
+    utf8_length_ = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+    if (utf8_length_ == 0) {
+      emit(Key::of(Key::Type::Other));  // not a UTF-8 lead byte
+      alt_ = false;
+      return;
+    }
+    code_point_ = b & (0x7F >> utf8_length_);
+    utf8_remaining_ = utf8_length_ - 1;
+    state_ = State::Utf8;
+    return;
+  }
+  switch (b) {
+    case kEsc: state_ = State::Escape; return;
+    case '\r': emit(Key::of(Key::Type::Enter)); after_cr_ = true; return;
+    case '\n': if (!after_cr) emit(Key::of(Key::Type::Enter)); return;
+    case 0x7F:
+    case 0x08: emit(Key::of(Key::Type::Backspace)); return;
+    case '\t': emit(Key::of(Key::Type::Tab)); return;
+    case 0x03: emit(Key::of(Key::Type::Break)); return;
+    case 0x04:
+    case 0x1A: emit(Key::of(Key::Type::EndInput)); return;
+    default:
+      emit(b < 0x20 ? Key::of(Key::Type::Other) : Key::character(static_cast<char>(b)));
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,124 @@
+#include "console/keys.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using console::Key;
+using console::KeyDecoder;
+using T = Key::Type;
+
+namespace {
+
+std::vector<Key> take_all(KeyDecoder& d) {
+  std::vector<Key> keys;
+  while (auto k = d.next()) keys.push_back(*k);
+  return keys;
+}
+
+// Feeds each chunk as one read, with no time between them.
+std::vector<Key> decode(std::initializer_list<std::string_view> chunks) {
+  KeyDecoder d;
+  for (const auto chunk : chunks) d.feed(chunk);
+  return take_all(d);
+}
+
+Key ch(char c) { return Key::character(c); }
+Key k(T t) { return Key::of(t); }
+
+}  // namespace
+
+TEST(KeyDecoder, byte_streams_give_these_key_presses) {
+  struct Case {
+    const char* what;
+    std::initializer_list<std::string_view> chunks;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"ASCII", {"a1 ~"}, {ch('a'), ch('1'), ch(' '), ch('~')}},
+      {"CR, LF and CR LF are one Enter each", {"\r\n\n\r"}, {k(T::Enter), k(T::Enter), k(T::Enter)}},
+      {"CR LF split across reads", {"\r", "\nx"}, {k(T::Enter), ch('x')}},
+      {"DEL and BS", {"\x7f\x08"}, {k(T::Backspace), k(T::Backspace)}},
+      {"tab, Ctrl-C, Ctrl-D, Ctrl-Z", {"\t\x03\x04\x1a"}, {k(T::Tab), k(T::Break), k(T::EndInput), k(T::EndInput)}},
+      {"other control keys type nothing", {std::string_view("\x01\x00\x1c", 3)}, {k(T::Other), k(T::Other), k(T::Other)}},
+      {"Cyrillic in UTF-8", {"Жё"}, {ch('\x86'), ch('\xF1')}},
+      {"a UTF-8 character split across reads", {"\xD0", "\x96"}, {ch('\x86')}},
+      {"box drawing typed", {"╬"}, {ch('\xCE')}},
+      {"a character code page 866 lacks", {"€z"}, {k(T::Other), ch('z')}},
+      {"C1 controls", {"\xC2\x85\xC2\x9B"}, {k(T::Other), k(T::Other)}},
+      {"invalid UTF-8", {"\xFFq\xD0z\xC0\x80"}, {k(T::Other), ch('q'), k(T::Other), ch('z'), k(T::Other)}},
+      {"cursor keys", {"\x1b[A\x1bOB"}, {k(T::Other), k(T::Other)}},
+      {"Home and End", {"\x1b[1~\x1b[4~"}, {k(T::Other), k(T::Other)}},
+      {"F5 and Shift-F5", {"\x1b[15~\x1b[15;2~"}, {k(T::Other), k(T::Other)}},
+      {"Linux console F1", {"\x1b[[A1"}, {k(T::Other), ch('1')}},
+      {"Esc then Up in one read", {"\x1b\x1b[A"}, {k(T::Escape), k(T::Other)}},
+      {"a CSI split across reads", {"\x1b", "[", "1", "5~x"}, {k(T::Other), ch('x')}},
+      {"Alt+letter and Alt+Cyrillic", {"\x1bx\x1bЖ"}, {k(T::Other), k(T::Other)}},
+      {"Esc then Enter", {"\x1b\r"}, {k(T::Escape), k(T::Enter)}},
+      {"OSC ended by BEL", {"\x1b]0;title\x07z"}, {k(T::Other), ch('z')}},
+      {"OSC ended by ST", {"\x1b]52;c;aGk=\x1b\\z"}, {k(T::Other), ch('z')}},
+      {"DCS ended by ST", {"\x1bPq#0\x1b\\"}, {k(T::Other)}},
+      {"a CSI broken off by a control byte", {"\x1b[12\r"}, {k(T::Other), k(T::Enter)}},
+      {"an OSC broken off by a line end", {"\x1b]0;x\ry"}, {k(T::Other), k(T::Enter), ch('y')}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(decode(c.chunks), c.keys) << c.what;
+}
+
+TEST(KeyDecoder, lone_escape_waits_for_the_timeout) {
+  KeyDecoder d;
+  d.feed("\x1b");
+  EXPECT_FALSE(d.has_key());
+  EXPECT_EQ(d.timeout_ms(), KeyDecoder::kEscapeTimeoutMs);
+  d.elapse(KeyDecoder::kEscapeTimeoutMs - 1);
+  EXPECT_FALSE(d.has_key());
+  EXPECT_EQ(d.timeout_ms(), 1);
+  d.elapse(1);
+  EXPECT_EQ(take_all(d), std::vector<Key>{k(T::Escape)});
+  EXPECT_EQ(d.timeout_ms(), -1);
+}
+
+TEST(KeyDecoder, a_byte_before_the_timeout_restarts_it) {
+  KeyDecoder d;
+  d.feed("\x1b");
+  d.elapse(30);
+  d.feed("[");
+  d.elapse(30);
+  d.feed("B");
+  EXPECT_EQ(take_all(d), std::vector<Key>{k(T::Other)});
+}
+
+TEST(KeyDecoder, a_sequence_cut_short_types_nothing) {
+  KeyDecoder d;
+  d.feed("\x1b[1");
+  d.elapse(KeyDecoder::kEscapeTimeoutMs);
+  d.feed("x");
+  EXPECT_EQ(take_all(d), (std::vector<Key>{k(T::Other), ch('x')}));
+}
+
+TEST(KeyDecoder, end_of_input_completes_what_is_pending) {
+  KeyDecoder esc;
+  esc.feed("a\x1b");
+  esc.end_of_input();
+  EXPECT_EQ(take_all(esc), (std::vector<Key>{ch('a'), k(T::Escape)}));
+  KeyDecoder half;
+  half.feed("\xD0");
+  half.end_of_input();
+  EXPECT_EQ(take_all(half), std::vector<Key>{k(T::Other)});
+}
+
+TEST(KeyDecoder, one_byte_character_sets_use_their_table) {
+  std::array<std::int16_t, 128> koi8r{};
+  koi8r.fill(-1);
+  koi8r[0xF6 - 0x80] = 0x86;  // KOI8-R Ж
+  KeyDecoder d(koi8r);
+  d.feed("\xF6\xF7z");
+  EXPECT_EQ(take_all(d), (std::vector<Key>{ch('\x86'), k(T::Other), ch('z')}));
+}
+
+TEST(KeyDecoder, discard_drops_keys_not_yet_taken) {
+  KeyDecoder d;
+  d.feed("abc");
+  EXPECT_EQ(d.next(), ch('a'));
+  d.discard();
+  EXPECT_FALSE(d.next().has_value());
+}

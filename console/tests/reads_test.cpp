@@ -1,0 +1,183 @@
+// Line and word reads and key waits on scripted keys, screens compared whole.
+#include <gtest/gtest.h>
+
+#include "console/cp866.hpp"
+#include "console/testing.hpp"
+
+using console::Console;
+using console::testing::rows;
+using console::testing::run_scripted;
+using namespace console::cp866::literals;
+
+namespace {
+
+// A little program: a prompt, one read, the result shown in brackets, a wait.
+struct ReadAndShow {
+  bool word;
+  std::vector<std::string> results;
+  void operator()(Console& con) {
+    con.write("> "_cp866);
+    const std::string got = word ? con.read_word() : con.read_line();
+    results.push_back(console::cp866::to_utf8(got));
+    con.write("["_cp866);
+    con.write(got);
+    con.write("]"_cp866);
+    con.wait_key();
+  }
+};
+
+struct ReadResult {
+  std::string text;
+  console::testing::Run run;
+};
+
+ReadResult read(bool word, std::string_view input) {
+  ReadAndShow program{word, {}};
+  auto run = run_scripted([&](Console& con) { program(con); }, input);
+  return {program.results.empty() ? "(none)" : program.results.front(), std::move(run)};
+}
+
+}  // namespace
+
+TEST(LineRead, editing_keys_shape_the_line) {
+  struct Case {
+    std::string_view input;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"12031985\r", "12031985"},
+      {"\r", ""},
+      {"12x\x7f" "3\x08" "4\r", "124"},
+      {"abc\x1b\x1b[Ad\r", "d"},          // Esc takes back the whole line
+      {"12\x1b[A\x1bOP\x1b[15~3\r", "123"},  // cursor and function keys type nothing
+      {"  Ёж \r", "  Ёж "},                 // blanks kept, Cyrillic one byte each
+      {"a\tb\r", "ab"},                      // a tab is no character of a line
+      {"ab\x04", "ab"},                      // Ctrl-D ends the read
+      {"ab", "ab"},                          // and so does the end of input
+      {"\x7f\x7f" "a\r", "a"},               // Backspace on an empty line does nothing
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(false, c.input).text, c.text) << c.input;
+}
+
+TEST(LineRead, echo_and_line_end_on_the_screen) {
+  const auto r = read(false, "12x\x7f" "3\rk");
+  ASSERT_EQ(r.run.waits.size(), 1u);
+  EXPECT_EQ(r.run.waits[0].text, rows({"> 123", "[123]"}));
+  EXPECT_EQ(r.run.waits[0].column, 6);
+  EXPECT_EQ(r.run.waits[0].row, 2);
+}
+
+TEST(LineRead, takes_126_characters_and_refuses_the_127th) {
+  const std::string typed = std::string(126, 'a') + "bc\r";
+  const auto r = read(false, typed);
+  EXPECT_EQ(r.text, std::string(126, 'a'));
+  // 2 + 126 characters echoed fill row 1, 48 columns of row 2; then Enter.
+  EXPECT_EQ(r.run.waits[0].text, rows({"> " + std::string(78, 'a'), std::string(48, 'a'), "[" + std::string(79, 'a'),
+                                       std::string(47, 'a') + "]"}));
+}
+
+TEST(LineRead, escape_clears_a_line_that_wrapped_and_scrolled) {
+  // The prompt on row 25: the echo wraps, the screen scrolls, Esc takes it all back.
+  auto run = run_scripted(
+      [](Console& con) {
+        con.move_to(75, 25);
+        con.write(">"_cp866);
+        con.read_line();
+        con.wait_key();
+      },
+      "abcdefghij\x1b\r");
+  ASSERT_EQ(run.waits.size(), 1u);
+  EXPECT_EQ(run.waits[0].text, rows({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                                     "", "", "", std::string(74, ' ') + ">"}));
+  EXPECT_EQ(run.waits[0].row, 25);
+  EXPECT_EQ(run.waits[0].column, 1);
+}
+
+TEST(WordRead, skips_blank_lines_and_takes_the_first_word) {
+  struct Case {
+    std::string_view input;
+    std::string word;
+  };
+  const Case cases[] = {
+      {"05031990\r", "05031990"},
+      {"\r   \r\t\r  12 05 1990\r", "12"},
+      {"12.05.1990\r", "12.05.1990"},
+      {"\t1985\tx\r", "1985"},
+      {"", ""},            // input ended before a word
+      {"  \r  \x04", ""},  // Ctrl-D before a word
+      {"  ab\x1a", "ab"},  // Ctrl-Z after one
+  };
+  for (const Case& c : cases) EXPECT_EQ(read(true, c.input).text, c.word) << c.input;
+}
+
+TEST(WordRead, rest_of_the_line_is_not_a_key_press) {
+  // "x" after the line is the key for the wait; the rest of the date line is gone.
+  const auto r = read(true, "\r 12 05 1990\rx");
+  EXPECT_EQ(r.run.waits[0].text, rows({">", " 12 05 1990", "[12]"}));
+  EXPECT_EQ(r.run.last.text, r.run.waits[0].text);
+}
+
+TEST(KeyWait, takes_exactly_one_key_press) {
+  // Two waits, then a line read: a function key is one press, Ctrl-D a press too.
+  std::string line;
+  auto run = run_scripted(
+      [&](Console& con) {
+        con.wait_key();
+        con.wait_key();
+        line = con.read_line();
+      },
+      "\x1b[15~\x04" "ab\r");
+  EXPECT_EQ(line, "ab");
+  EXPECT_EQ(run.waits.size(), 2u);
+}
+
+TEST(KeyWait, lone_escape_is_one_press) {
+  std::string line;
+  run_scripted(
+      [&](Console& con) {
+        con.wait_key();
+        line = con.read_line();
+      },
+      "\x1b");
+  EXPECT_EQ(line, "");
+}
+
+TEST(Break, ctrl_c_at_a_read_writes_caret_c_and_exits_255) {
+  const auto r = read(false, "12\x03" "34\r");
+  EXPECT_EQ(r.run.status, 255);
+  EXPECT_EQ(r.text, "(none)");
+  EXPECT_EQ(r.run.last.text, rows({"> 12^C"}));
+  EXPECT_EQ(r.run.last.row, 2);
+  EXPECT_EQ(r.run.last.column, 1);
+}
+
+TEST(Break, ctrl_c_at_a_wait_discards_keys_typed_ahead) {
+  int reads = 0;
+  auto run = run_scripted(
+      [&](Console& con) {
+        con.write("wait"_cp866);
+        con.wait_key();
+        ++reads;
+        con.read_line();
+      },
+      "\x03xyz\r");
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(reads, 0);
+  EXPECT_EQ(run.last.text, rows({"wait^C"}));
+}
+
+TEST(EndOfInput, every_later_read_and_wait_returns_at_once) {
+  std::vector<std::string> got;
+  auto run = run_scripted(
+      [&](Console& con) {
+        got.push_back(con.read_line());
+        con.wait_key();
+        got.push_back(con.read_word());
+        con.wait_key();
+        got.push_back(con.read_line());
+      },
+      "a");
+  EXPECT_EQ(got, (std::vector<std::string>{"a", "", ""}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.waits.size(), 2u);
+}
