@@ -142,14 +142,15 @@ Encoding Encoding::utf8_encoding() {
   return e;
 }
 
-Encoding Encoding::from_locale() {
+Encoding Encoding::from_locale() { return for_codeset(nl_langinfo(CODESET)); }
+
+Encoding Encoding::for_codeset(const char* codeset) {
   Encoding e = utf8_encoding();
-  const std::string codeset = normalised(nl_langinfo(CODESET));
-  if (codeset == "UTF8" || codeset == "ANSIX3.41968" || codeset == "ASCII" ||
-      codeset == "USASCII" || codeset.empty())
+  const std::string name = normalised(codeset);
+  if (name == "UTF8" || name == "ANSIX3.41968" || name == "ASCII" || name == "USASCII" || name.empty())
     return e;
-  iconv_t to_terminal = iconv_open(nl_langinfo(CODESET), "UTF-8");
-  iconv_t from_terminal = iconv_open("UTF-8", nl_langinfo(CODESET));
+  iconv_t to_terminal = iconv_open(codeset, "UTF-8");
+  iconv_t from_terminal = iconv_open("UTF-8", codeset);
   if (to_terminal == reinterpret_cast<iconv_t>(-1) || from_terminal == reinterpret_cast<iconv_t>(-1)) {
     if (to_terminal != reinterpret_cast<iconv_t>(-1)) iconv_close(to_terminal);
     if (from_terminal != reinterpret_cast<iconv_t>(-1)) iconv_close(from_terminal);

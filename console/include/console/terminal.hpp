@@ -22,6 +22,8 @@ struct Encoding {
   // The locale's codeset (setlocale must have run): UTF-8 for UTF-8 and
   // plain ASCII, the codeset itself through iconv otherwise.
   static Encoding from_locale();
+  // For a codeset by its name, as nl_langinfo(CODESET) gives it.
+  static Encoding for_codeset(const char* codeset);
   KeyDecoder decoder() const { return utf8 ? KeyDecoder() : KeyDecoder(typed_high); }
 };
 

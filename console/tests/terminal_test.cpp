@@ -1,0 +1,104 @@
+// The terminal display's output and the encodings, written into a pipe.
+#include "console/terminal.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "console/cp866.hpp"
+
+using console::Encoding;
+using console::Screen;
+using console::TerminalDisplay;
+using namespace console::cp866::literals;
+
+namespace {
+
+// A display writing into a pipe whose bytes the test reads back.
+class PipeDisplay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(pipe(fds_), 0);
+    fcntl(fds_[0], F_SETFL, O_NONBLOCK);
+    display_ = std::make_unique<TerminalDisplay>(fds_[1], Encoding::utf8_encoding());
+  }
+  void TearDown() override {
+    display_.reset();
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  std::string sent() {
+    std::string out;
+    char buffer[65536];
+    for (ssize_t n; (n = read(fds_[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    return out;
+  }
+  int fds_[2]{};
+  std::unique_ptr<TerminalDisplay> display_;
+  Screen screen_;
+};
+
+}  // namespace
+
+TEST_F(PipeDisplay, first_frame_clears_then_draws_only_what_is_not_blank) {
+  screen_.move_to(3, 2);
+  screen_.write("Ж┌"_cp866);
+  display_->present(screen_);
+  // A pipe has no size: the display takes the model's 80x25.
+  EXPECT_EQ(sent(), "\x1b[?7l\x1b[H\x1b[2J\x1b[2;3HЖ┌");
+}
+
+TEST_F(PipeDisplay, unchanged_screen_sends_nothing_and_an_echo_sends_the_character_alone) {
+  screen_.write("Дата: "_cp866);
+  display_->present(screen_);
+  sent();
+  display_->present(screen_);
+  EXPECT_EQ(sent(), "");
+  screen_.put('1');
+  display_->present(screen_);
+  EXPECT_EQ(sent(), "1");
+  screen_.rub_out();
+  display_->present(screen_);
+  EXPECT_EQ(sent(), "\x1b[7G \x1b[7G");
+}
+
+TEST_F(PipeDisplay, short_gaps_are_sent_again_rather_than_jumped) {
+  display_->present(screen_);
+  sent();
+  screen_.write("a  b"_cp866);  // two unchanged blanks between the changes
+  screen_.move_to(1, 1);
+  display_->present(screen_);
+  EXPECT_EQ(sent(), "a  b\x1b[1G");
+}
+
+TEST_F(PipeDisplay, finish_leaves_the_cursor_on_a_fresh_row_with_modes_restored) {
+  screen_.move_to(1, 7);
+  screen_.write("last"_cp866);
+  screen_.move_to(1, 3);
+  display_->present(screen_);
+  sent();
+  display_->finish(screen_);
+  EXPECT_EQ(sent(), "\x1b[7;1H\r\n\x1b[?7h\x1b[?25h");
+}
+
+TEST(Encodings, one_byte_codesets_convert_through_iconv) {
+  const Encoding koi8 = Encoding::for_codeset("KOI8-R");
+  EXPECT_FALSE(koi8.utf8);
+  EXPECT_EQ(koi8.glyphs[0x86], "\xF6");        // Ж
+  EXPECT_EQ(koi8.glyphs[0xDA], "\x82");        // ┌
+  EXPECT_EQ(koi8.typed_high[0xF6 - 0x80], 0x86);
+  const Encoding cp1251 = Encoding::for_codeset("CP1251");
+  EXPECT_EQ(cp1251.glyphs[0x86], "\xC6");
+  EXPECT_EQ(cp1251.glyphs[0xDA], "?");         // no box drawing there
+  const Encoding ibm866 = Encoding::for_codeset("IBM866");
+  for (int b = 0x80; b < 0x100; ++b) EXPECT_EQ(ibm866.glyphs[b], std::string(1, static_cast<char>(b))) << b;
+}
+
+TEST(Encodings, utf8_and_plain_ascii_locales_get_utf8) {
+  for (const char* name : {"UTF-8", "utf8", "ANSI_X3.4-1968"}) {
+    const Encoding e = Encoding::for_codeset(name);
+    EXPECT_TRUE(e.utf8) << name;
+    EXPECT_EQ(e.glyphs[0xCE], "╬") << name;
+  }
+}
