@@ -281,18 +281,23 @@ void TerminalDisplay::present(const Screen& screen) {
 }
 
 void TerminalDisplay::update_restore_sequence() {
-  // After the run the prompt starts on a fresh row below the last one used.
-  int last = std::max(cursor_row_, 0);
-  for (int r = static_cast<int>(front_.size()) / std::max(size_.columns, 1) - 1; r > last; --r) {
+  // After the run the shell's prompt starts at column 1 of the first row
+  // below the last one that shows anything; only the bottom row scrolls.
+  int last_used = -1;
+  for (int r = size_.rows - 1; r >= 0 && last_used < 0; --r) {
     const auto begin = front_.begin() + static_cast<std::ptrdiff_t>(r) * size_.columns;
-    if (std::any_of(begin, begin + size_.columns, [](std::int16_t c) { return c != ' '; })) {
-      last = r;
-      break;
-    }
+    if (std::any_of(begin, begin + size_.columns, [](std::int16_t c) { return c != ' '; })) last_used = r;
   }
   const int next = 1 - g_restore.current;
-  const int n = std::snprintf(g_restore.sequence[next], sizeof g_restore.sequence[next],
-                              first_ ? "\x1b[?7h\x1b[?25h" : "\x1b[%d;1H\r\n\x1b[?7h\x1b[?25h", last + 1);
+  char* out = g_restore.sequence[next];
+  const std::size_t room = sizeof g_restore.sequence[next];
+  int n = 0;
+  if (first_)
+    n = std::snprintf(out, room, "\x1b[?7h\x1b[?25h");
+  else if (last_used + 1 < size_.rows)
+    n = std::snprintf(out, room, "\x1b[%d;1H\x1b[?7h\x1b[?25h", last_used + 2);
+  else
+    n = std::snprintf(out, room, "\x1b[%d;1H\r\n\x1b[?7h\x1b[?25h", size_.rows);
   g_restore.length[next] = n;
   g_restore.current = next;
 }

@@ -79,7 +79,17 @@ TEST_F(PipeDisplay, finish_leaves_the_cursor_on_a_fresh_row_with_modes_restored)
   display_->present(screen_);
   sent();
   display_->finish(screen_);
-  EXPECT_EQ(sent(), "\x1b[7;1H\r\n\x1b[?7h\x1b[?25h");
+  EXPECT_EQ(sent(), "\x1b[8;1H\x1b[?7h\x1b[?25h");
+}
+
+TEST_F(PipeDisplay, finish_with_the_bottom_row_used_scrolls_one_row) {
+  screen_.move_to(1, 25);
+  screen_.write("bottom"_cp866);
+  screen_.move_to(1, 1);
+  display_->present(screen_);
+  sent();
+  display_->finish(screen_);
+  EXPECT_EQ(sent(), "\x1b[25;1H\r\n\x1b[?7h\x1b[?25h");
 }
 
 TEST(Encodings, one_byte_codesets_convert_through_iconv) {

@@ -1,0 +1,35 @@
+#include "squarebox.hpp"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "console/cp866.hpp"
+#include "result_screens.hpp"
+#include "square.hpp"
+#include "title_screen.hpp"
+
+namespace squarebox {
+namespace {
+
+using namespace console::cp866::literals;
+
+// Ends with a blank and no line break: the date is echoed right after it.
+constexpr std::string_view prompt = "Введите дату рождения (формат: ДДММГГГГ): "_cp866;
+
+}  // namespace
+
+void main(console::Console& con) {
+  con.clear();
+  write_title_screen(con);
+  con.wait_key();
+
+  con.clear();
+  con.write(prompt);
+  std::string a = con.read_word();
+
+  const Square square = compute_square(std::move(a));
+  show_result_screens(con, square);
+}
+
+}  // namespace squarebox

@@ -1,0 +1,137 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "expected_screens.hpp"
+
+namespace squarebox {
+namespace {
+
+using namespace expected;
+
+TEST(Flow, title_screen_is_written_whole_and_waits_after_its_last_dot) {
+  const auto run = run_squarebox("x05031990\rab");
+  ASSERT_FALSE(run.waits.empty());
+  EXPECT_EQ(run.waits[0].text, screen(title_screen()));
+  EXPECT_EQ(run.waits[0].row, 17);
+  EXPECT_EQ(run.waits[0].column, 41);
+}
+
+TEST(Flow, normal_run_ends_with_status_0_and_screen_two_left_standing) {
+  const auto run = run_squarebox("x05031990\rab");
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(run.waits.size(), 3u);
+  EXPECT_EQ(run.last.text, screen(screen_two(table_05031990)));
+  EXPECT_EQ(run.last.row, 24);
+  EXPECT_EQ(run.last.column, 34);
+}
+
+// Each run is stopped with Ctrl-C at the prompt, so the screen shows what
+// the title key and the typing left there.
+TEST(Flow, the_title_key_leaves_nothing_at_the_prompt) {
+  const std::vector<std::string> title_keys = {
+      "x", "5", " ", "\r", "\t", "\x1b", "\x1bOP" /* F1 */, "\x1b[15~" /* F5 */,
+      "\x1b[A" /* Up */, "\x1b[2~" /* Insert */};
+  for (const std::string& key : title_keys) {
+    SCOPED_TRACE("title key " + key.substr(key[0] == '\x1b' ? 1 : 0));
+    const auto run = run_squarebox(key + "\x03");
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.waits.size(), 1u);
+    EXPECT_EQ(run.last.text, screen(with_break({prompt})));
+  }
+}
+
+TEST(Flow, the_date_is_echoed_right_after_the_prompt) {
+  const auto run = run_squarebox("x05031990\x03");
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.last.text, screen(with_break({prompt + "05031990"})));
+}
+
+TEST(Flow, blank_and_empty_lines_keep_the_prompt_waiting) {
+  const auto run = run_squarebox("x   \r\r\t \r\x03");
+  EXPECT_EQ(run.status, 255);
+  EXPECT_EQ(run.waits.size(), 1u);  // no result screen yet
+  EXPECT_EQ(run.last.text, screen(with_break({prompt, "", "", ""})));
+}
+
+TEST(Flow, the_first_word_typed_is_the_date) {
+  const Rows table_dotted = {
+      "┌───────────────────────────────┐",
+      "│                             4 │",
+      "╔═══════╦═══════╦═══════╗───────┤",
+      "║   111 ║       ║       ║     3 │",
+      "╠═══════╬═══════╬═══════╣───────┤",
+      "║   222 ║    55 ║       ║     5 │",
+      "╠═══════╬═══════╬═══════╣───────┤",
+      "║    33 ║       ║    99 ║     4 │",
+      "╚═══════╩═══════╩═══════╝───────┤",
+      "│     8 │     2 │     2 │     7 │",
+      "└───────┴───────┴───────┴───────┘",
+  };
+  const Rows table_empty = {
+      "┌───────────────────────────────┐",
+      "│                             1 │",
+      "╔═══════╦═══════╦═══════╗───────┤",
+      "║     1 ║       ║       ║     1 │",
+      "╠═══════╬═══════╬═══════╣───────┤",
+      "║       ║     5 ║       ║     1 │",
+      "╠═══════╬═══════╬═══════╣───────┤",
+      "║       ║     6 ║     9 ║     2 │",
+      "╚═══════╩═══════╩═══════╝───────┤",
+      "│     1 │     2 │     1 │     3 │",
+      "└───────┴───────┴───────┴───────┘",
+  };
+  struct Case {
+    std::string typed;
+    const Rows& table;
+  };
+  const std::vector<Case> cases = {
+      {"12 05 1990\r", table_12},
+      {"  12\t05\r", table_12},
+      {"\r   \r05031990\r", table_05031990},
+      {"\x1b[A0599\x7f\x7f" "031990 \r", table_05031990},  // Up types nothing, Backspace takes back
+      {"12.05.1990\r", table_dotted},
+      {"\x04", table_empty},  // the input ends before a word: the empty word
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("typed " + c.typed);
+    const auto run = run_squarebox("x" + c.typed + "ab");
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(run.waits.size(), 3u);
+    EXPECT_EQ(run.waits[1].text, screen(screen_one(c.table)));
+  }
+}
+
+// If the rest of the line " 05 1990" counted as key presses, both result
+// screens would be passed at once and the run would end before Ctrl-C.
+TEST(Flow, the_rest_of_the_date_line_is_no_key_press) {
+  const auto run = run_squarebox("x12 05 1990\ra\x03");
+  EXPECT_EQ(run.status, 255);
+  ASSERT_EQ(run.waits.size(), 3u);
+  EXPECT_EQ(run.waits[1].text, screen(screen_one(table_12)));
+  EXPECT_EQ(run.last.text, screen(with_break(screen_two(table_12))));
+}
+
+TEST(Flow, ctrl_c_ends_the_run_with_status_255_wherever_it_is_pressed) {
+  struct Case {
+    std::string keys;
+    Rows screen_before;
+  };
+  const std::vector<Case> cases = {
+      {"\x03", title_screen()},
+      {"x\x03", {prompt}},
+      {"x0503\x03", {prompt + "0503"}},
+      {"x05031990\r\x03", screen_one(table_05031990)},  // the line end scrolls
+      {"x05031990\ra\x03", screen_two(table_05031990)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("keys " + c.keys);
+    const auto run = run_squarebox(c.keys);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.last.text, screen(with_break(c.screen_before)));
+  }
+}
+
+}  // namespace
+}  // namespace squarebox
