@@ -149,6 +149,7 @@ void KeyDecoder::step(unsigned char b) {
         constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
         const bool valid = code_point_ >= kLeast[utf8_length_] && code_point_ <= 0x10FFFF &&
                            !(code_point_ >= 0xD800 && code_point_ <= 0xDFFF);
+        if (valid && !alt_ && begin_c1_sequence(code_point_)) return;
         const int byte = valid && !alt_ ? cp866::from_unicode(code_point_) : -1;
         emit(byte < 0 ? Key::of(Key::Type::Other) : Key::character(static_cast<char>(byte)));
       }
@@ -156,6 +157,19 @@ void KeyDecoder::step(unsigned char b) {
       reset();
       return;
   }
+}
+
+// The C1 forms of CSI, SS3 and the control strings, pasted as UTF-8, open
+// the same sequences as their ESC forms, so that none of it types anything.
+bool KeyDecoder::begin_c1_sequence(char32_t c1) {
+  switch (c1) {
+    case 0x9B: state_ = State::Csi; break;
+    case 0x8F: state_ = State::Ss3; break;
+    case 0x90: case 0x98: case 0x9D: case 0x9E: case 0x9F: state_ = State::String; break;
+    default: return false;
+  }
+  length_ = 3;  // past the point where "[" would mean a Linux console key
+  return true;
 }
 
 void KeyDecoder::ground(unsigned char b) {

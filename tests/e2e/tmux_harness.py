@@ -8,7 +8,7 @@
         status = pane.wait_exit()                     # exit status (128+n for a signal)
 
 Each Pane runs its own tmux server in a fresh folder, so tests never share
-state, and the program runs under `sh` so that the terminal's `stty -g`
+state, and the program runs under a shell with job control so that the terminal's `stty -g`
 before and after the run can be compared (`pane.stty_before`, `stty_after`);
 the shell then sleeps, so that the pane stays alive and its modes can be read.
 """
@@ -35,19 +35,24 @@ class Pane:
         self.socket = "e2e-%d-%d" % (os.getpid(), time.monotonic_ns())
         with open(os.path.join(self.dir, "tmux.conf"), "w") as f:
             f.write(CONFIG)
-        self.files = {k: os.path.join(self.dir, k) for k in ("before", "after", "status")}
+        self.files = {k: os.path.join(self.dir, k) for k in ("before", "after", "status", "stopped", "go")}
+        os.mkfifo(self.files["go"])
         program = " ".join(shlex.quote(a) for a in argv)
         if stdin is not None:
             program = "%s < %s" % (program, shlex.quote(stdin))
-        script = ("stty -g > {before}; {program}; echo $? > {status}.tmp; stty -g > {after}; "
-                  "mv {status}.tmp {status}; exec sleep 3600").format(program=program, **{
-                      k: shlex.quote(v) for k, v in self.files.items()})
+        # bash with job control, as an interactive shell runs a program: the
+        # program gets a process group of its own, so that a stop (SIGTSTP)
+        # really stops it; the shell then waits for `resume()` and runs `fg`.
+        script = ("set -m; stty -g > {before}; {program}; s=$?; "
+                  "while [ $s -eq 148 ]; do : > {stopped}; read _ < {go}; rm {stopped}; fg > /dev/null; s=$?; done; "
+                  "echo $s > {status}.tmp; stty -g > {after}; mv {status}.tmp {status}; exec sleep 3600").format(
+                      program=program, **{k: shlex.quote(v) for k, v in self.files.items()})
         environment = {"LANG": "C.UTF-8", "LC_ALL": ""}
         environment.update(env or {})
         args = ["new-session", "-d", "-x", str(width), "-y", str(height)]
         for k, v in environment.items():
             args += ["-e", "%s=%s" % (k, v)]
-        self.tmux(*args, "sh", "-c", script)
+        self.tmux(*args, "bash", "--norc", "--noprofile", "-c", script)
         self.wait_for(lambda: os.path.exists(self.files["before"]), "the shell to start")
 
     def tmux(self, *args, check=True):
@@ -77,6 +82,15 @@ class Pane:
 
     def hex(self, *bytes_):
         self.tmux("send-keys", "-H", *bytes_)
+
+    def wait_stopped(self):
+        """Waits until the program has stopped and the shell holds the terminal."""
+        self.wait_for(lambda: os.path.exists(self.files["stopped"]), "the program to stop")
+
+    def resume(self):
+        """Lets the shell bring the stopped program back with `fg`."""
+        with open(self.files["go"], "w") as f:
+            f.write("go\n")
 
     def resize(self, width, height):
         self.width, self.height = width, height

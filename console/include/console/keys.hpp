@@ -74,6 +74,7 @@ class KeyDecoder {
     length_ = 0;
   }
   void ground(unsigned char b);
+  bool begin_c1_sequence(char32_t c1);
 
   std::deque<Key> keys_;
   State state_ = State::Ground;
