@@ -64,7 +64,8 @@ def reach(pane, keys, screen):
 class WaysOut(TerminalTestCase):
     def test_normal_end_ctrl_c_and_signals_at_every_stage(self):
         ways = [("Ctrl-C", None, 255), ("SIGTERM", signal.SIGTERM, 128 + signal.SIGTERM),
-                ("SIGHUP", signal.SIGHUP, 128 + signal.SIGHUP), ("SIGQUIT", signal.SIGQUIT, 128 + signal.SIGQUIT)]
+                ("SIGHUP", signal.SIGHUP, 128 + signal.SIGHUP), ("SIGQUIT", signal.SIGQUIT, 128 + signal.SIGQUIT),
+                ("a crash", signal.SIGSEGV, 128 + signal.SIGSEGV)]
         for program, path, stage, keys, screen in each_stage():
             for way, sig, status in ways:
                 with self.subTest(program=program, stage=stage, way=way), Pane([path]) as pane:

@@ -43,7 +43,7 @@ class Pane:
         # bash with job control, as an interactive shell runs a program: the
         # program gets a process group of its own, so that a stop (SIGTSTP)
         # really stops it; the shell then waits for `resume()` and runs `fg`.
-        script = ("set -m; stty -g > {before}; {program}; s=$?; "
+        script = ("set -m; ulimit -c 0; stty -g > {before}; {program}; s=$?; "
                   "while [ $s -eq 148 ]; do : > {stopped}; read _ < {go}; rm {stopped}; fg > /dev/null; s=$?; done; "
                   "echo $s > {status}.tmp; stty -g > {after}; mv {status}.tmp {status}; exec sleep 3600").format(
                       program=program, **{k: shlex.quote(v) for k, v in self.files.items()})
