@@ -1,1 +1,46 @@
-# Install rules and packaging.
+# Install rules and packaging: `cmake --install` puts both programs, their
+# manual pages (English, and Russian under ru/) and the copyright and
+# changelog under the prefix; `cpack` makes a Debian package of the same.
+include(GNUInstallDirs)
+
+# Folders made by the install are rwxr-xr-x whatever the umask, as a
+# package's folders must be.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+  OWNER_READ OWNER_WRITE OWNER_EXECUTE
+  GROUP_READ GROUP_EXECUTE
+  WORLD_READ WORLD_EXECUTE)
+
+install(TARGETS squarebox squaregrid RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
+add_subdirectory(${PROJECT_SOURCE_DIR}/packaging ${PROJECT_BINARY_DIR}/packaging)
+
+# ==== The Debian package ====
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME squarebox)
+set(CPACK_PACKAGE_VENDOR "the squarebox developers")
+set(CPACK_PACKAGE_CONTACT "squarebox developers <squarebox@example.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Pythagorean square reading of a birth date, in a text console")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Two terminal programs give the numerological reading called the
+Pythagorean square (Russian: Kvadrat Pifagora) of a birth date typed as
+DDMMYYYY. They count the digits 1 to 9 in the date and in four numbers
+derived from it, and show the counts as a 3x3 square with the sums of its
+rows, columns and diagonals and a Russian legend.
+
+squarebox draws the square in a box of frame lines on two screens;
+squaregrid shows it as a grid of colons and dashes on one page. Both draw
+an 80x25 screen in xterm-like terminals, tmux and the Linux console, in
+UTF-8, KOI8-R, CP1251 or IBM866, and write plain UTF-8 text when their
+output is a pipe or a file.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The dependencies come from the libraries the binaries link (dpkg-shlibdeps).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# The source archive leaves out build trees and the repository.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\\\.git/")
+
+include(CPack)

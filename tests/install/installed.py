@@ -1,0 +1,172 @@
+"""What the install tests share: the build they test, the programs run on
+piped input, and the manual pages read as roff source.
+
+The build comes in through the environment (tests/install/CMakeLists.txt):
+SQUARE_BUILD_DIR, SQUARE_SOURCE_DIR, SQUARE_VERSION, CMAKE_COMMAND,
+CPACK_COMMAND, and the built programs SQUAREBOX_BIN and SQUAREGRID_BIN.
+"""
+
+import gzip
+import os
+import re
+import shutil
+import subprocess
+
+PROGRAMS = ("squarebox", "squaregrid")
+LANGUAGES = ("en", "ru")
+
+# Keys for a whole run of each program on standard input: a key for the
+# title screen, the date and Enter, then a key for each result screen.
+RUN_KEYS = {
+    "squarebox": b"\n12031985\n\n\n",
+    "squaregrid": b"\n12031985\n\n",
+}
+# The screens such a run writes to a pipe: the title and every result screen.
+RUN_SCREENS = {"squarebox": 3, "squaregrid": 2}
+
+# Every file that an install puts under its prefix, and its mode.
+INSTALLED_FILES = {
+    "bin/squarebox": 0o755,
+    "bin/squaregrid": 0o755,
+    "share/man/man1/squarebox.1.gz": 0o644,
+    "share/man/man1/squaregrid.1.gz": 0o644,
+    "share/man/ru/man1/squarebox.1.gz": 0o644,
+    "share/man/ru/man1/squaregrid.1.gz": 0o644,
+    "share/doc/squarebox/copyright": 0o644,
+    "share/doc/squarebox/changelog.gz": 0o644,
+}
+
+
+def env(name):
+    value = os.environ.get(name)
+    if not value:
+        raise RuntimeError("%s is not set: run this test through ctest" % name)
+    return value
+
+
+def built_program(program):
+    return env(program.upper() + "_BIN")
+
+
+def require_tools(*tools):
+    missing = [t for t in tools if shutil.which(t) is None]
+    if missing:
+        raise RuntimeError("needed on this machine: " + ", ".join(missing))
+
+
+def run_piped(path, keys, cwd=None):
+    """Runs a program with `keys` as its standard input and a pipe as its
+    output; gives (exit status, output)."""
+    done = subprocess.run([path], input=keys, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          cwd=cwd, timeout=30, env=dict(os.environ, LANG="C.UTF-8", LC_ALL=""))
+    return done.returncode, done.stdout
+
+
+def screens(output):
+    """The screens of a text dump: each is its rows, up to the form feed
+    line that ends it."""
+    text = output.decode("utf-8")
+    parts = text.split("\f\n")
+    if parts[-1] != "":
+        raise AssertionError("the output does not end with a form feed line: %r" % parts[-1][-80:])
+    return [part.split("\n")[:-1] for part in parts[:-1]]
+
+
+def read_page(path):
+    opener = gzip.open if path.endswith(".gz") else open
+    with opener(path, "rb") as f:
+        return f.read().decode("utf-8")
+
+
+def source_page(language, program):
+    folder = os.path.join(env("SQUARE_SOURCE_DIR"), "man")
+    if language != "en":
+        folder = os.path.join(folder, language)
+    return os.path.join(folder, program + ".1")
+
+
+# ==== Reading roff source ====
+
+# The escapes that the pages use inside examples, and what they show.
+ESCAPES = [(r"\(aq", "'"), (r"\(dq", '"'), (r"\-", "-"), (r"\&", ""), (r"\e", "\\")]
+
+
+def unescape(line):
+    out, i = [], 0
+    while i < len(line):
+        for escape, shown in ESCAPES:
+            if line.startswith(escape, i):
+                out.append(shown)
+                i += len(escape)
+                break
+        else:
+            if line[i] == "\\":
+                raise AssertionError("an escape the tests cannot read: %r" % line[i:])
+            out.append(line[i])
+            i += 1
+    return "".join(out)
+
+
+def sections(source):
+    """The page's sections in order: (heading, lines of roff source)."""
+    found = []
+    for line in source.splitlines():
+        m = re.match(r'^\.SH\s+(?:"(.*)"|(.*))$', line)
+        if m:
+            found.append((m.group(1) or m.group(2).strip(), []))
+        elif found:
+            found[-1][1].append(line)
+    return found
+
+
+def examples(lines):
+    """The .EX blocks among `lines`, each as its lines unescaped."""
+    blocks, block = [], None
+    for line in lines:
+        if line == ".EX":
+            block = []
+        elif line == ".EE":
+            blocks.append(block)
+            block = None
+        elif block is not None:
+            if line.startswith("."):
+                raise AssertionError("a request inside an example: %r" % line)
+            block.append(unescape(line))
+    return blocks
+
+
+def tagged_paragraphs(lines):
+    """The tags of the .TP paragraphs among `lines`, as the page shows them."""
+    tags = []
+    for i, line in enumerate(lines[:-1]):
+        if line == ".TP":
+            tag = lines[i + 1]
+            m = re.match(r"^\.(B|I|BR|RI)\s+(.*)$", tag)
+            if m:
+                # .B and .I show their words apart; .BR and .RI join them.
+                words = [part.strip('"') for part in re.findall(r'"[^"]*"|\S+', m.group(2))]
+                tag = (" " if len(m.group(1)) == 1 else "").join(words)
+            tags.append(unescape(tag))
+    return tags
+
+
+def example_session(source):
+    """The piped example of a page: the command line (after its "$ ") and
+    the screen that the page shows for it."""
+    headings = dict(sections(source))
+    example = headings.get("EXAMPLES") or headings.get("ПРИМЕРЫ")
+    if example is None:
+        raise AssertionError("the page has no examples section")
+    blocks = examples(example)
+    commands = [i for i, b in enumerate(blocks) if len(b) == 1 and b[0].startswith("$ ")]
+    if len(commands) != 1 or commands[0] + 1 >= len(blocks):
+        raise AssertionError("expected one command followed by its screen in the examples")
+    at = commands[0]
+    return blocks[at][0][2:], blocks[at + 1]
+
+
+def without_trailing_empty_rows(rows):
+    rows = list(rows)
+    while rows and rows[-1] == "":
+        rows.pop()
+    return rows

@@ -1,0 +1,120 @@
+"""The Debian package that cpack builds from the build tree: its metadata,
+its contents, the programs unpacked into a scratch root and run on piped
+input, and lintian's verdict."""
+
+import glob
+import gzip
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import unittest
+
+import installed
+
+SUMMARY = "Pythagorean square reading of a birth date, in a text console"
+
+
+def run(argv, **kwargs):
+    return subprocess.run(argv, capture_output=True, timeout=120, **kwargs)
+
+
+class DebianPackage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        installed.require_tools("dpkg", "dpkg-deb", "dpkg-shlibdeps", "file", "lintian")
+        cls.work = tempfile.mkdtemp(prefix="square-deb-")
+        config = os.path.join(installed.env("SQUARE_BUILD_DIR"), "CPackConfig.cmake")
+        cls.cpack = run([installed.env("CPACK_COMMAND"), "--config", config, "-G", "DEB",
+                         "-B", os.path.join(cls.work, "out")])
+        found = glob.glob(os.path.join(cls.work, "out", "*.deb"))
+        cls.deb = found[0] if len(found) == 1 else None
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.work, ignore_errors=True)
+
+    def setUp(self):
+        self.assertEqual(self.cpack.returncode, 0, self.cpack.stdout.decode() + self.cpack.stderr.decode())
+        self.assertIsNotNone(self.deb, "cpack made no single .deb")
+
+    def field(self, name):
+        done = run(["dpkg-deb", "--field", self.deb, name])
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        return done.stdout.decode().rstrip("\n")
+
+    def test_package_is_named_versioned_and_filed_for_its_architecture(self):
+        architecture = run(["dpkg", "--print-architecture"]).stdout.decode().strip()
+        version = installed.env("SQUARE_VERSION")
+        self.assertEqual(os.path.basename(self.deb), "squarebox_%s_%s.deb" % (version, architecture))
+        self.assertEqual(
+            {name: self.field(name) for name in ("Package", "Version", "Architecture", "Section", "Priority",
+                                                 "Maintainer")},
+            {"Package": "squarebox", "Version": version, "Architecture": architecture, "Section": "misc",
+             "Priority": "optional", "Maintainer": "squarebox developers <squarebox@example.invalid>"})
+
+    def test_description_has_a_summary_and_a_long_text(self):
+        lines = self.field("Description").split("\n")
+        self.assertEqual(lines[0], SUMMARY)
+        self.assertGreater(len(lines), 3)
+        for line in lines[1:]:
+            self.assertRegex(line, r"^ (\S.*|\.)$")
+            self.assertLessEqual(len(line), 80)
+
+    def test_dependencies_are_the_libraries_the_binaries_link(self):
+        # Computed by dpkg-shlibdeps from the binaries, each with the
+        # lowest version that the binaries need.
+        depends = [d.strip() for d in self.field("Depends").split(",")]
+        names = {}
+        for d in depends:
+            m = re.match(r"^([a-z0-9][a-z0-9+.-]*) \(>= [0-9][^)]*\)$", d)
+            self.assertIsNotNone(m, "an unversioned or malformed dependency: %r" % d)
+            names[m.group(1)] = d
+        self.assertLessEqual({"libc6", "libstdc++6"}, set(names))
+
+    def test_package_holds_the_programs_pages_and_notices_owned_by_root(self):
+        listing = run(["dpkg-deb", "--contents", self.deb]).stdout.decode().splitlines()
+        entries = {}
+        for line in listing:
+            mode, owner, _size, _date, _time, path = line.split(None, 5)
+            entries[path] = (mode, owner)
+        expected = {}
+        for relative, permissions in installed.INSTALLED_FILES.items():
+            path = "./usr/" + relative
+            expected[path] = ("-rwxr-xr-x" if permissions == 0o755 else "-rw-r--r--", "root/root")
+            folder = os.path.dirname(path)
+            while folder != ".":
+                expected[folder + "/"] = ("drwxr-xr-x", "root/root")
+                folder = os.path.dirname(folder)
+        self.assertEqual(entries, expected)
+
+    def test_changelog_names_the_package_version(self):
+        root = os.path.join(self.work, "changelog-root")
+        self.assertEqual(run(["dpkg-deb", "-x", self.deb, root]).returncode, 0)
+        with gzip.open(os.path.join(root, "usr/share/doc/squarebox/changelog.gz"), "rt") as f:
+            first = f.readline()
+        self.assertRegex(first, r"^squarebox \(%s\) " % re.escape(installed.env("SQUARE_VERSION")))
+
+    def test_unpacked_programs_run_on_piped_input(self):
+        root = os.path.join(self.work, "root")
+        done = run(["dpkg-deb", "-x", self.deb, root])
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        for program in installed.PROGRAMS:
+            with self.subTest(program=program):
+                keys = installed.RUN_KEYS[program]
+                status, output = installed.run_piped(os.path.join(root, "usr", "bin", program), keys)
+                self.assertEqual(status, 0)
+                self.assertEqual(len(installed.screens(output)), installed.RUN_SCREENS[program])
+                self.assertEqual(output, installed.run_piped(installed.built_program(program), keys)[1])
+
+    def test_lintian_reports_no_error(self):
+        done = run(["lintian", "--fail-on", "error", self.deb])
+        report = done.stdout.decode()
+        print(report, end="")
+        self.assertEqual([line for line in report.splitlines() if line.startswith("E: ")], [])
+        self.assertEqual(done.returncode, 0, report + done.stderr.decode())
+
+
+if __name__ == "__main__":
+    unittest.main()
