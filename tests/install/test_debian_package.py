@@ -71,7 +71,14 @@ class DebianPackage(unittest.TestCase):
             m = re.match(r"^([a-z0-9][a-z0-9+.-]*) \(>= [0-9][^)]*\)$", d)
             self.assertIsNotNone(m, "an unversioned or malformed dependency: %r" % d)
             names[m.group(1)] = d
-        self.assertLessEqual({"libc6", "libstdc++6"}, set(names))
+        # Every package that holds a library the programs need is named.
+        needed = set()
+        for program in ("SQUAREBOX_BIN", "SQUAREGRID_BIN"):
+            dump = run(["objdump", "-p", installed.env(program)]).stdout.decode()
+            needed |= set(re.findall(r"^\s*NEEDED\s+(\S+)$", dump, re.M))
+        owners = {"libstdc++.so.6": "libstdc++6", "libgcc_s.so.1": "libgcc-s1"}  # the rest is libc6's
+        self.assertIn("libc.so.6", needed)
+        self.assertEqual({owners.get(lib, "libc6") for lib in needed}, set(names))
 
     def test_package_holds_the_programs_pages_and_notices_owned_by_root(self):
         listing = run(["dpkg-deb", "--contents", self.deb]).stdout.decode().splitlines()

@@ -1,0 +1,41 @@
+// square_bench [RUNS]: measures both programs and prints a table for each.
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "measurements.hpp"
+#include "report.hpp"
+#include "squarebox.hpp"
+#include "squaregrid.hpp"
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 200;
+  if (runs < 1) {
+    std::cerr << "usage: square_bench [RUNS]\n";
+    return 2;
+  }
+  char scratch_template[] = "/tmp/square_bench.XXXXXX";
+  const char* scratch = mkdtemp(scratch_template);
+  if (!scratch) {
+    std::cerr << "square_bench: no scratch folder\n";
+    return 1;
+  }
+  const bench::Setup setup{REPLAY_PATH, PEAK_MEMORY_PATH, scratch, runs};
+  // The full runs: any key, the date and Enter, then a key for each result screen.
+  const bench::Subject subjects[] = {
+      {"squarebox", squarebox::main, SQUAREBOX_PATH, "x", "12031985", "xx"},
+      {"squaregrid", squaregrid::main, SQUAREGRID_PATH, "x", "12031985", "x"},
+  };
+  int status = 0;
+  for (const bench::Subject& subject : subjects) {
+    try {
+      bench::print_table(std::cout, subject.name, bench::measure(subject, setup));
+    } catch (const std::exception& error) {
+      std::cerr << "square_bench: " << subject.name << ": " << error.what() << "\n";
+      status = 1;
+    }
+  }
+  std::filesystem::remove_all(scratch);
+  return status;
+}

@@ -1,0 +1,87 @@
+#include "report.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#include "console/keys.hpp"
+
+namespace bench {
+namespace {
+
+constexpr double kBytesGoal = 1.3;
+constexpr double kTimeGoal = 1.5;
+
+std::string format(const char* pattern, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, pattern, value);
+  return text;
+}
+
+std::string verdict(bool met) { return met ? "met" : "missed"; }
+
+void row(std::ostream& out, const std::string& what, const std::string& measured, const std::string& against,
+         const std::string& ratio, const std::string& goal) {
+  out << "| " << what << " | " << measured << " | " << against << " | " << ratio << " | " << goal << " |\n";
+}
+
+std::string mib(long kib) { return format("%.2f MiB", static_cast<double>(kib) / 1024.0); }
+
+}  // namespace
+
+void print_table(std::ostream& out, const std::string& name, const Figures& f) {
+  out << "### " << name << "\n\n";
+  out << "| " << name << " | measured | against | ratio | goal |\n";
+  out << "|---|---:|---:|---:|---|\n";
+
+  const double bytes_ratio = static_cast<double>(f.terminal_bytes) / static_cast<double>(f.bound.total());
+  row(out, "bytes written to the terminal", std::to_string(f.terminal_bytes) + " B",
+      "lower bound " + std::to_string(f.bound.total()) + " B", format("%.3f", bytes_ratio),
+      "≤ 1.3: " + verdict(bytes_ratio <= kBytesGoal));
+
+  // Each echo against the bytes of its own character.
+  double worst = 0;
+  std::size_t most = 0;
+  std::size_t least = SIZE_MAX;
+  for (std::size_t i = 0; i < f.echo_bytes.size(); ++i) {
+    worst = std::max(worst, static_cast<double>(f.echo_bytes[i]) / static_cast<double>(f.echo_goal[i]));
+    most = std::max(most, f.echo_bytes[i]);
+    least = std::min(least, f.echo_bytes[i]);
+  }
+  const std::size_t goal = f.echo_goal.empty() ? 0 : *std::max_element(f.echo_goal.begin(), f.echo_goal.end());
+  row(out, "bytes to echo one date character",
+      (least == most ? std::to_string(most) : std::to_string(least) + " to " + std::to_string(most)) +
+          " B for each of " + std::to_string(f.echo_bytes.size()),
+      "the character itself: " + std::to_string(goal) + " B", format("%.2f", worst),
+      "the character alone: " + verdict(f.echo_bytes == f.echo_goal && !f.echo_bytes.empty()));
+
+  row(out, "time to the first frame (pseudo-terminal)", format("%.3f ms", f.first_frame.program_ms),
+      "replay " + format("%.3f ms", f.first_frame.baseline_ms), format("%.2f", f.first_frame.ratio()),
+      "≤ 1.5: " + verdict(f.first_frame.ratio() <= kTimeGoal));
+  row(out, "whole run, piped input and output", format("%.3f ms", f.piped_run.program_ms),
+      "replay " + format("%.3f ms", f.piped_run.baseline_ms), format("%.2f", f.piped_run.ratio()),
+      "≤ 1.5: " + verdict(f.piped_run.ratio() <= kTimeGoal));
+
+  row(out, "peak resident memory (pseudo-terminal)", mib(f.terminal_memory.program_kib),
+      "replay " + mib(f.terminal_memory.baseline_kib), format("%.2f", f.terminal_memory.ratio()), "none set");
+  row(out, "peak resident memory (piped)", mib(f.piped_memory.program_kib),
+      "replay " + mib(f.piped_memory.baseline_kib), format("%.2f", f.piped_memory.ratio()), "none set");
+
+  row(out, "delay of a lone Esc", format("%.1f ms", f.lone_esc_ms),
+      "a digit's echo " + format("%.2f ms", f.echo_ms), "",
+      "the key decoder waits " + std::to_string(console::KeyDecoder::kEscapeTimeoutMs) + " ms for more bytes");
+  out << "\n";
+
+  out << f.frames << " frames; the bound is " << f.bound.glyph_bytes << " B of changed cells and "
+      << f.bound.reach_bytes << " B to reach their " << f.bound.runs << " runs (" << f.bound.moves_total()
+      << " B in all with a cursor move for every run: ratio "
+      << format("%.3f", static_cast<double>(f.terminal_bytes) / static_cast<double>(f.bound.moves_total()))
+      << "). ";
+  out << "Times are medians of " << f.runs << " runs of each side, taken in turn";
+  if (f.mismatches > 0) out << "; " << f.mismatches << " runs were left out: their output or exit status was not the expected";
+  out << ". The bytes on the terminal are "
+      << (f.same_as_recorded ? "byte for byte those of the recorded frames" : "NOT those of the recorded frames")
+      << ".\n\n";
+}
+
+}  // namespace bench
