@@ -14,7 +14,7 @@ int run(void (*program)(Console&)) {
   const bool output_terminal = isatty(STDOUT_FILENO) == 1;
   const Encoding encoding = Encoding::from_locale();
 
-  TerminalSession session(input_terminal ? STDIN_FILENO : -1, output_terminal ? STDOUT_FILENO : -1);
+  TerminalSession session(input_terminal ? STDIN_FILENO : -1);
   FdKeySource keys(STDIN_FILENO, encoding.decoder(), input_terminal);
   std::unique_ptr<Display> display;
   if (output_terminal)

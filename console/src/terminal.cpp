@@ -237,7 +237,6 @@ void TerminalDisplay::present(const Screen& screen) {
     g_redraw = 0;
     size_ = query_size();
     front_.assign(static_cast<std::size_t>(size_.rows) * size_.columns, ' ');
-    cursor_row_ = cursor_column_ = -1;
     // Autowrap off, so that the last column never wraps or scrolls; then a
     // clear screen that matches the blank model.
     out += "\x1b[?7l\x1b[H\x1b[2J";
@@ -320,18 +319,17 @@ void TerminalDisplay::send(const std::string& bytes) {
 
 void TextDumpDisplay::dump(const Screen& screen) {
   last_ = screen_text(screen);
-  dumped_ = true;
   const std::string page = last_ + "\n\f\n";
   write_all(fd_, page.data(), page.size());
 }
 
 void TextDumpDisplay::finish(const Screen& screen) {
-  if (!dumped_ || screen_text(screen) != last_) dump(screen);
+  if (screen_text(screen) != last_) dump(screen);  // last_ is empty before the first dump
 }
 
 // ==== Terminal modes and signals ====
 
-TerminalSession::TerminalSession(int input_terminal, int output_terminal) {
+TerminalSession::TerminalSession(int input_terminal) {
   if (input_terminal >= 0 && tcgetattr(input_terminal, &g_restore.saved) == 0) {
     termios raw = g_restore.saved;
     raw.c_iflag &= ~(BRKINT   // a break is no signal
@@ -351,7 +349,6 @@ TerminalSession::TerminalSession(int input_terminal, int output_terminal) {
     // TCSANOW, not TCSAFLUSH: keys typed ahead are kept.
     tcsetattr(input_terminal, TCSANOW, &raw);
   }
-  (void)output_terminal;
   for (const int sig : kFatalSignals) install(sig, on_fatal_signal);
   install(SIGTSTP, on_stop_signal);
   install(SIGCONT, on_continue_signal);

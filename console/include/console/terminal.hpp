@@ -87,15 +87,14 @@ class TextDumpDisplay : public Display {
   void dump(const Screen& screen);
   int fd_;
   std::string last_;
-  bool dumped_ = false;
 };
 
 // Raw mode on the input terminal and the signal handlers that put the
 // terminal back on every way out; the destructor restores it too.
 class TerminalSession {
  public:
-  // Either descriptor may be -1: no terminal there.
-  TerminalSession(int input_terminal, int output_terminal);
+  // `input_terminal` is -1 when the input is no terminal.
+  explicit TerminalSession(int input_terminal);
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
