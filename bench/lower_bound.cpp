@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/cp866.hpp"
+#include "console/utf8.hpp"
 
 namespace bench {
 namespace {
@@ -63,8 +64,7 @@ std::size_t cursor_move_bytes(Position from, Position to) {
 }
 
 std::size_t glyph_bytes(unsigned char cell) {
-  const char32_t c = console::cp866::kToUnicode[cell];
-  return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+  return static_cast<std::size_t>(console::utf8::encoded_length(console::cp866::kToUnicode[cell]));
 }
 
 Bound& Bound::operator+=(const Bound& other) {

@@ -74,7 +74,7 @@ void require_keys_fit_the_bytes(const std::vector<Key>& keys, std::string_view b
     return std::count_if(keys.begin(), keys.end(), [&](const Key& k) { return k.type == type; });
   };
   for (const Key& key : keys) {
-    FUZZ_REQUIRE(key.type != Key::Type::EndOfStream && key.type != Key::Type::Wakeup);
+    FUZZ_REQUIRE(key.type != Key::Type::StreamEnded && key.type != Key::Type::Wakeup);
     if (key.type == Key::Type::Char) {
       const auto c = static_cast<unsigned char>(key.ch);
       FUZZ_REQUIRE(c >= 0x20 && c != 0x7F);
@@ -83,7 +83,7 @@ void require_keys_fit_the_bytes(const std::vector<Key>& keys, std::string_view b
     }
   }
   FUZZ_REQUIRE(count_keys(Key::Type::Break) == count_bytes({'\x03'}));
-  FUZZ_REQUIRE(count_keys(Key::Type::EndInput) <= count_bytes({'\x04', '\x1a'}));
+  FUZZ_REQUIRE(count_keys(Key::Type::EofKey) <= count_bytes({'\x04', '\x1a'}));
   FUZZ_REQUIRE(count_keys(Key::Type::Enter) <= count_bytes({'\r', '\n'}));
   FUZZ_REQUIRE(count_keys(Key::Type::Backspace) <= count_bytes({'\x7f', '\x08'}));
   FUZZ_REQUIRE(count_keys(Key::Type::Tab) <= count_bytes({'\t'}));

@@ -44,10 +44,10 @@ Key key_for_byte(unsigned char b) {
     case '\t': return Key::of(Key::Type::Tab);
     case 0x03: return Key::of(Key::Type::Break);
     case 0x04:
-    case 0x1A: return Key::of(Key::Type::EndInput);
+    case 0x1A: return Key::of(Key::Type::EofKey);
     case 0x00: return Key::of(Key::Type::Wakeup);
     case 0x01: return Key::of(Key::Type::Other);
-    case 0x02: return Key::of(Key::Type::EndOfStream);  // the stream ends here
+    case 0x02: return Key::of(Key::Type::StreamEnded);  // the stream ends here
     default: return Key::character(static_cast<char>(b));
   }
 }
@@ -67,20 +67,20 @@ struct Handed {
 };
 
 // Hands out the keys one by one and remembers each; after the last one, or
-// an EndOfStream, only EndOfStream, as a key source must.
+// a StreamEnded, only StreamEnded, as a key source must.
 class KeyStream : public console::KeySource {
  public:
   KeyStream(std::string_view bytes, const LatestScreen& display) : display_(display) {
     for (const char b : bytes) {
       keys_.push_back(key_for_byte(static_cast<unsigned char>(b)));
-      if (keys_.back().type == Key::Type::EndOfStream) {
+      if (keys_.back().type == Key::Type::StreamEnded) {
         keys_.pop_back();
         break;
       }
     }
   }
   Key next_key() override {
-    const Key key = taken_ < keys_.size() ? keys_[taken_++] : Key::of(Key::Type::EndOfStream);
+    const Key key = taken_ < keys_.size() ? keys_[taken_++] : Key::of(Key::Type::StreamEnded);
     // A read or wait that asks again and again after the end never returns.
     FUZZ_REQUIRE(handed_.size() < keys_.size() + 64);
     handed_.push_back({key, display_.latest});
@@ -113,7 +113,7 @@ class KeyStream : public console::KeySource {
 // keys: the line as it stands at its end, how it ended, the keys it took.
 struct EditedLine {
   std::string text;
-  enum class End { Enter, EndOfInput, Break, Unfinished } end = End::Unfinished;
+  enum class End { Enter, InputEnded, Break, Unfinished } end = End::Unfinished;
   std::size_t first_key = 0;
   std::size_t keys_used = 0;
 };
@@ -126,8 +126,8 @@ EditedLine edit(const std::vector<Key>& keys, std::size_t from, bool tabs) {
     ++line.keys_used;
     switch (key.type) {
       case Key::Type::Enter: line.end = EditedLine::End::Enter; return line;
-      case Key::Type::EndInput:
-      case Key::Type::EndOfStream: line.end = EditedLine::End::EndOfInput; return line;
+      case Key::Type::EofKey:
+      case Key::Type::StreamEnded: line.end = EditedLine::End::InputEnded; return line;
       case Key::Type::Break: line.end = EditedLine::End::Break; return line;
       case Key::Type::Backspace:
         if (!line.text.empty()) line.text.pop_back();
@@ -170,7 +170,7 @@ WordRead expected_word(const std::vector<Key>& keys) {
       read.word = line.text.substr(first, last == std::string::npos ? std::string::npos : last - first);
       return read;
     }
-    if (line.end == EditedLine::End::EndOfInput) return read;
+    if (line.end == EditedLine::End::InputEnded) return read;
   }
 }
 
@@ -272,7 +272,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::require_screen(after);
     require_blank_after_cursor(after);
     FUZZ_REQUIRE(!used.empty());
-    if (ended_before) FUZZ_REQUIRE(used.size() == 1 && used[0].type == Key::Type::EndOfStream);
+    if (ended_before) FUZZ_REQUIRE(used.size() == 1 && used[0].type == Key::Type::StreamEnded);
     FUZZ_REQUIRE(status == 0 || status == Console::kBreakStatus);
 
     bool broken = false;

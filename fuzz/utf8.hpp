@@ -1,4 +1,9 @@
 // Reading UTF-8 strictly, as a terminal that receives the output would.
+//
+// Independent of the console's codec (console/utf8.hpp) on purpose: the
+// checks judge what the console writes with a reader that shares none of
+// its code, so that one mistake cannot hide in both the output and the
+// check of it.  Keep it that way.
 #pragma once
 
 #include <cstddef>

@@ -34,10 +34,10 @@ Console::LineEnd Console::edit_line(std::string& line, bool tabs) {
       case Key::Type::Enter:
         screen_.line_end();
         return LineEnd::Enter;
-      case Key::Type::EndInput:
-      case Key::Type::EndOfStream:
+      case Key::Type::EofKey:
+      case Key::Type::StreamEnded:
         screen_.line_end();
-        return LineEnd::EndOfInput;
+        return LineEnd::InputEnded;
       case Key::Type::Backspace:
         if (!line.empty()) {
           line.pop_back();
@@ -75,7 +75,7 @@ std::string Console::read_word() {
     const auto is_blank = [](char c) { return c == ' ' || c == '\t'; };
     const auto first = std::find_if_not(line.begin(), line.end(), is_blank);
     if (first != line.end()) return std::string(first, std::find_if(first, line.end(), is_blank));
-    if (end == LineEnd::EndOfInput) return {};
+    if (end == LineEnd::InputEnded) return {};
   }
 }
 

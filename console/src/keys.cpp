@@ -46,9 +46,16 @@ std::optional<Key> KeyDecoder::next() {
 // A sequence cut short by time or by the end of input: a lone ESC is the Esc
 // key, anything longer a key that types nothing.
 void KeyDecoder::finish_pending() {
+  release_held_escape();
   emit(Key::of(state_ == State::Escape ? Key::Type::Escape : Key::Type::Other));
   alt_ = false;
   reset();
+}
+
+// No complete key sequence followed the held ESC at once: it was the Esc key.
+void KeyDecoder::release_held_escape() {
+  if (escape_held_) emit(Key::of(Key::Type::Escape));
+  escape_held_ = false;
 }
 
 void KeyDecoder::step(unsigned char b) {
@@ -64,19 +71,24 @@ void KeyDecoder::step(unsigned char b) {
       } else if (b == 'O') {
         state_ = State::Ss3;
       } else if (b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X') {
+        release_held_escape();
         state_ = State::String;  // OSC, DCS, APC, PM, SOS: pasted, never typed
       } else if (b == kEsc) {
-        emit(Key::of(Key::Type::Escape));  // Esc, and a new sequence begins
+        release_held_escape();
+        escape_held_ = true;  // the Esc key, or the Alt of the sequence that follows
         length_ = 1;
       } else if (b < 0x20) {
+        release_held_escape();
         emit(Key::of(Key::Type::Escape));  // Esc followed by a control key
         reset();
         ground(b);
       } else if (b >= 0x80 && utf8_) {
+        release_held_escape();
         alt_ = true;  // Alt with a UTF-8 character
         reset();
         ground(b);
       } else {
+        release_held_escape();
         emit(Key::of(Key::Type::Other));  // Alt+key
         reset();
       }
@@ -86,30 +98,25 @@ void KeyDecoder::step(unsigned char b) {
       if (length_ == 3 && b == '[') {
         state_ = State::CsiLinuxFunction;  // the Linux console's F1 to F5
       } else if (is_final(b)) {
-        emit(Key::of(Key::Type::Other));
-        reset();
+        complete_key_sequence();
       } else if (!is_parameter_or_intermediate(b)) {
-        emit(Key::of(Key::Type::Other));  // broken off: the byte stands on its own
-        reset();
-        ground(b);
+        broken_off_key_sequence(b);
       }
       return;
 
     case State::Ss3:
       if (is_final(b)) {
-        emit(Key::of(Key::Type::Other));
-        reset();
+        complete_key_sequence();
       } else if (!(b >= 0x30 && b <= 0x3F)) {
-        emit(Key::of(Key::Type::Other));
-        reset();
-        ground(b);
+        broken_off_key_sequence(b);
       }
       return;
 
     case State::CsiLinuxFunction:
-      emit(Key::of(Key::Type::Other));
-      reset();
-      if (!is_final(b)) ground(b);
+      if (is_final(b))
+        complete_key_sequence();
+      else
+        broken_off_key_sequence(b);
       return;
 
     case State::String:
@@ -136,27 +143,46 @@ void KeyDecoder::step(unsigned char b) {
       return;
 
     case State::Utf8:
-      if ((b & 0xC0) != 0x80) {
-        emit(Key::of(Key::Type::Other));  // a character broken off
-        alt_ = false;
-        reset();
-        ground(b);
-        return;
-      }
-      code_point_ = (code_point_ << 6) | (b & 0x3F);
-      if (--utf8_remaining_ > 0) return;
-      {
-        constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-        const bool valid = code_point_ >= kLeast[utf8_length_] && code_point_ <= 0x10FFFF &&
-                           !(code_point_ >= 0xD800 && code_point_ <= 0xDFFF);
-        if (valid && !alt_ && begin_c1_sequence(code_point_)) return;
-        const int byte = valid && !alt_ ? cp866::from_unicode(code_point_) : -1;
-        emit(byte < 0 ? Key::of(Key::Type::Other) : Key::character(static_cast<char>(byte)));
+      switch (character_.feed(b)) {
+        case utf8::Decoder::Step::More:
+          return;
+        case utf8::Decoder::Step::BrokenOff:
+          emit(Key::of(Key::Type::Other));  // a character broken off
+          alt_ = false;
+          reset();
+          ground(b);
+          return;
+        case utf8::Decoder::Step::Invalid:
+          emit(Key::of(Key::Type::Other));
+          break;
+        case utf8::Decoder::Step::Character: {
+          const char32_t cp = character_.code_point();
+          if (!alt_ && begin_c1_sequence(cp)) return;
+          const int byte = alt_ ? -1 : cp866::from_unicode(cp);
+          emit(byte < 0 ? Key::of(Key::Type::Other) : Key::character(static_cast<char>(byte)));
+          break;
+        }
       }
       alt_ = false;
       reset();
       return;
   }
+}
+
+// A cursor or function key: one key that types nothing, with the ESC before
+// it, if any, as its Alt.
+void KeyDecoder::complete_key_sequence() {
+  escape_held_ = false;
+  emit(Key::of(Key::Type::Other));
+  reset();
+}
+
+// Broken off by a byte that cannot go on: that byte stands on its own.
+void KeyDecoder::broken_off_key_sequence(unsigned char b) {
+  release_held_escape();
+  emit(Key::of(Key::Type::Other));
+  reset();
+  ground(b);
 }
 
 // The C1 forms of CSI, SS3 and the control strings, pasted as UTF-8, open
@@ -182,15 +208,12 @@ void KeyDecoder::ground(unsigned char b) {
       emit(byte < 0 ? Key::of(Key::Type::Other) : Key::character(static_cast<char>(byte)));
       return;
     }
-    utf8_length_ = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-    if (utf8_length_ == 0) {
+    if (character_.feed(b) == utf8::Decoder::Step::More) {
+      state_ = State::Utf8;
+    } else {
       emit(Key::of(Key::Type::Other));  // not a UTF-8 lead byte
       alt_ = false;
-      return;
     }
-    code_point_ = b & (0x7F >> utf8_length_);
-    utf8_remaining_ = utf8_length_ - 1;
-    state_ = State::Utf8;
     return;
   }
   switch (b) {
@@ -202,7 +225,7 @@ void KeyDecoder::ground(unsigned char b) {
     case '\t': emit(Key::of(Key::Type::Tab)); return;
     case 0x03: emit(Key::of(Key::Type::Break)); return;
     case 0x04:
-    case 0x1A: emit(Key::of(Key::Type::EndInput)); return;
+    case 0x1A: emit(Key::of(Key::Type::EofKey)); return;
     default:
       emit(b < 0x20 ? Key::of(Key::Type::Other) : Key::character(static_cast<char>(b)));
   }

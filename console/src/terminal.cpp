@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "console/cp866.hpp"
+#include "console/utf8.hpp"
 
 namespace console {
 
@@ -138,7 +139,7 @@ void write_all(int fd, const char* bytes, std::size_t size) {
 
 Encoding Encoding::utf8_encoding() {
   Encoding e;
-  for (int b = 0; b < 256; ++b) cp866::append_utf8(e.glyphs[b], cp866::kToUnicode[b]);
+  for (int b = 0; b < 256; ++b) utf8::append(e.glyphs[b], cp866::kToUnicode[b]);
   for (int i = 0; i < 128; ++i) e.typed_high[i] = static_cast<std::int16_t>(-1);
   return e;
 }
@@ -179,7 +180,7 @@ Encoding Encoding::for_codeset(const char* codeset) {
 Key FdKeySource::next_key() {
   for (;;) {
     if (auto key = decoder_.next()) return *key;
-    if (ended_) return Key::of(Key::Type::EndOfStream);
+    if (ended_) return Key::of(Key::Type::StreamEnded);
     const int timeout = decoder_.timeout_ms();
     pollfd p{fd_, POLLIN, 0};
     const int ready = poll(&p, 1, timeout);

@@ -11,7 +11,7 @@ ScriptedKeys::ScriptedKeys(std::string_view bytes) {
 
 Key ScriptedKeys::next_key() {
   if (auto key = decoder_.next()) return *key;
-  return Key::of(Key::Type::EndOfStream);
+  return Key::of(Key::Type::StreamEnded);
 }
 
 Shot RecordingDisplay::shot(const Screen& screen) {

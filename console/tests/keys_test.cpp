@@ -39,26 +39,37 @@ TEST(KeyDecoder, byte_streams_give_these_key_presses) {
       {"CR, LF and CR LF are one Enter each", {"\r\n\n\r"}, {k(T::Enter), k(T::Enter), k(T::Enter)}},
       {"CR LF split across reads", {"\r", "\nx"}, {k(T::Enter), ch('x')}},
       {"DEL and BS", {"\x7f\x08"}, {k(T::Backspace), k(T::Backspace)}},
-      {"tab, Ctrl-C, Ctrl-D, Ctrl-Z", {"\t\x03\x04\x1a"}, {k(T::Tab), k(T::Break), k(T::EndInput), k(T::EndInput)}},
+      {"tab, Ctrl-C, Ctrl-D, Ctrl-Z", {"\t\x03\x04\x1a"}, {k(T::Tab), k(T::Break), k(T::EofKey), k(T::EofKey)}},
       {"other control keys type nothing", {std::string_view("\x01\x00\x1c", 3)}, {k(T::Other), k(T::Other), k(T::Other)}},
       {"Cyrillic in UTF-8", {"Жё"}, {ch('\x86'), ch('\xF1')}},
       {"a UTF-8 character split across reads", {"\xD0", "\x96"}, {ch('\x86')}},
       {"box drawing typed", {"╬"}, {ch('\xCE')}},
       {"a character code page 866 lacks", {"€z"}, {k(T::Other), ch('z')}},
+      {"a character of four bytes is one key", {"😀z"}, {k(T::Other), ch('z')}},
       {"C1 controls", {"\xC2\x85\xC2\x9C"}, {k(T::Other), k(T::Other)}},
       {"C1 CSI and OSC pasted as UTF-8", {"\xC2\x9B" "2J\xC2\x9D" "0;x\x07z"}, {k(T::Other), k(T::Other), ch('z')}},
+      {"C1 SS3 pasted as UTF-8", {"\xC2\x8FPz"}, {k(T::Other), ch('z')}},
       {"invalid UTF-8", {"\xFFq\xD0z\xC0\x80"}, {k(T::Other), ch('q'), k(T::Other), ch('z'), k(T::Other)}},
       {"cursor keys", {"\x1b[A\x1bOB"}, {k(T::Other), k(T::Other)}},
       {"Home and End", {"\x1b[1~\x1b[4~"}, {k(T::Other), k(T::Other)}},
       {"F5 and Shift-F5", {"\x1b[15~\x1b[15;2~"}, {k(T::Other), k(T::Other)}},
       {"Linux console F1", {"\x1b[[A1"}, {k(T::Other), ch('1')}},
-      {"Esc then Up in one read", {"\x1b\x1b[A"}, {k(T::Escape), k(T::Other)}},
+      // Alt with a cursor or function key, as PuTTY and rxvt send it: an ESC
+      // followed at once by a whole sequence is one key, not an Esc.
+      {"Alt+Up, Alt+F1 and Alt+F5", {"\x1b\x1b[A\x1b\x1bOP\x1b\x1b[15~"}, {k(T::Other), k(T::Other), k(T::Other)}},
+      {"Alt+F1 of the Linux console", {"\x1b\x1b[[Az"}, {k(T::Other), ch('z')}},
+      {"Alt+Up split across reads", {"\x1b", "\x1b", "[", "A"}, {k(T::Other)}},
+      {"Esc, then Alt+Up", {"\x1b\x1b\x1b[A"}, {k(T::Escape), k(T::Other)}},
+      {"Esc before Alt+letter", {"\x1b\x1bx"}, {k(T::Escape), k(T::Other)}},
+      {"Esc before a CSI broken off", {"\x1b\x1b[1\r"}, {k(T::Escape), k(T::Other), k(T::Enter)}},
+      {"Esc before a pasted OSC", {"\x1b\x1b]0;t\x07"}, {k(T::Escape), k(T::Other)}},
       {"a CSI split across reads", {"\x1b", "[", "1", "5~x"}, {k(T::Other), ch('x')}},
       {"Alt+letter and Alt+Cyrillic", {"\x1bx\x1bЖ"}, {k(T::Other), k(T::Other)}},
       {"Esc then Enter", {"\x1b\r"}, {k(T::Escape), k(T::Enter)}},
       {"OSC ended by BEL", {"\x1b]0;title\x07z"}, {k(T::Other), ch('z')}},
       {"OSC ended by ST", {"\x1b]52;c;aGk=\x1b\\z"}, {k(T::Other), ch('z')}},
       {"DCS ended by ST", {"\x1bPq#0\x1b\\"}, {k(T::Other)}},
+      {"APC, PM and SOS strings", {"\x1b_apc\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\z"}, {k(T::Other), k(T::Other), k(T::Other), ch('z')}},
       {"a CSI broken off by a control byte", {"\x1b[12\r"}, {k(T::Other), k(T::Enter)}},
       {"an OSC broken off by a line end", {"\x1b]0;x\ry"}, {k(T::Other), k(T::Enter), ch('y')}},
   };
@@ -86,6 +97,18 @@ TEST(KeyDecoder, a_byte_before_the_timeout_restarts_it) {
   d.elapse(30);
   d.feed("B");
   EXPECT_EQ(take_all(d), std::vector<Key>{k(T::Other)});
+}
+
+TEST(KeyDecoder, escs_with_pauses_after_them_are_esc_presses) {
+  KeyDecoder d;
+  d.feed("\x1b\x1b");  // Esc twice, or the Alt of a key still coming
+  EXPECT_FALSE(d.has_key());
+  d.elapse(KeyDecoder::kEscapeTimeoutMs);
+  EXPECT_EQ(take_all(d), (std::vector<Key>{k(T::Escape), k(T::Escape)}));
+  d.feed("\x1b");  // Esc, a pause, then Up
+  d.elapse(KeyDecoder::kEscapeTimeoutMs);
+  d.feed("\x1b[A");
+  EXPECT_EQ(take_all(d), (std::vector<Key>{k(T::Escape), k(T::Other)}));
 }
 
 TEST(KeyDecoder, a_sequence_cut_short_types_nothing) {

@@ -1,15 +1,43 @@
 // Line and word reads and key waits on scripted keys, screens compared whole.
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <utility>
+#include <vector>
+
 #include "console/cp866.hpp"
 #include "console/testing.hpp"
 
 using console::Console;
+using console::Key;
+using console::KeyDecoder;
+using console::testing::RecordingDisplay;
 using console::testing::rows;
 using console::testing::run_scripted;
 using namespace console::cp866::literals;
 
 namespace {
+
+// Keys typed in bursts, with a pause after each that is longer than the
+// Esc timeout; then the input ends.
+class TypedInBursts : public console::KeySource {
+ public:
+  explicit TypedInBursts(std::vector<std::string_view> bursts) : bursts_(std::move(bursts)) {}
+  Key next_key() override {
+    for (;;) {
+      if (auto key = decoder_.next()) return *key;
+      if (typed_ == bursts_.size()) return Key::of(Key::Type::StreamEnded);
+      decoder_.feed(bursts_[typed_++]);
+      decoder_.elapse(KeyDecoder::kEscapeTimeoutMs);
+    }
+  }
+  void discard_pending() override { decoder_.discard(); }
+
+ private:
+  KeyDecoder decoder_;
+  std::vector<std::string_view> bursts_;
+  std::size_t typed_ = 0;
+};
 
 // A little program: a prompt, one read, the result shown in brackets, a wait.
 struct ReadAndShow {
@@ -48,7 +76,8 @@ TEST(LineRead, editing_keys_shape_the_line) {
       {"12031985\r", "12031985"},
       {"\r", ""},
       {"12x\x7f" "3\x08" "4\r", "124"},
-      {"abc\x1b\x1b[Ad\r", "d"},          // Esc takes back the whole line
+      {"abc\x1b\x1b\x1b[Ad\r", "d"},      // Esc takes back the whole line
+      {"abc\x1b\x1b[Ad\r", "abcd"},       // Alt+Up (ESC ESC [ A) takes back nothing
       {"12\x1b[A\x1bOP\x1b[15~3\r", "123"},  // cursor and function keys type nothing
       {"  Ёж \r", "  Ёж "},                 // blanks kept, Cyrillic one byte each
       {"a\tb\r", "ab"},                      // a tab is no character of a line
@@ -132,14 +161,14 @@ TEST(KeyWait, takes_exactly_one_key_press) {
 }
 
 TEST(KeyWait, lone_escape_is_one_press) {
-  std::string line;
-  run_scripted(
-      [&](Console& con) {
-        con.wait_key();
-        line = con.read_line();
-      },
-      "\x1b");
-  EXPECT_EQ(line, "");
+  // Esc and a pause: the first wait's key.  Were it no press, the waits
+  // would take "a" and "b"; were it two, the line would be "ab".
+  TypedInBursts keys({"\x1b", "ab\r"});
+  RecordingDisplay display;
+  Console con(keys, display);
+  con.wait_key();
+  con.wait_key();
+  EXPECT_EQ(con.read_line(), "b");
 }
 
 TEST(Break, ctrl_c_at_a_read_writes_caret_c_and_exits_255) {
@@ -152,18 +181,19 @@ TEST(Break, ctrl_c_at_a_read_writes_caret_c_and_exits_255) {
 }
 
 TEST(Break, ctrl_c_at_a_wait_discards_keys_typed_ahead) {
-  int reads = 0;
-  auto run = run_scripted(
-      [&](Console& con) {
-        con.write("wait"_cp866);
-        con.wait_key();
-        ++reads;
-        con.read_line();
-      },
-      "\x03xyz\r");
-  EXPECT_EQ(run.status, 255);
-  EXPECT_EQ(reads, 0);
-  EXPECT_EQ(run.last.text, rows({"wait^C"}));
+  console::testing::ScriptedKeys keys("\x03xyz\r");
+  RecordingDisplay display;
+  Console con(keys, display);
+  con.write("wait"_cp866);
+  try {
+    con.wait_key();
+    ADD_FAILURE() << "Ctrl-C did not end the program";
+  } catch (const console::ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 255);
+  }
+  EXPECT_EQ(console::screen_text(con.screen()), rows({"wait^C"}));
+  // "xyz" and Enter were typed ahead: none of it is left for anyone.
+  EXPECT_EQ(keys.next_key(), Key::of(Key::Type::StreamEnded));
 }
 
 TEST(EndOfInput, every_later_read_and_wait_returns_at_once) {

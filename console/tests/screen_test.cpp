@@ -128,3 +128,12 @@ TEST(Screen, rub_out_steps_back_across_a_wrap) {
   s.rub_out();
   expect_cursor(s, {1, 1});
 }
+
+TEST(Screen, rub_out_blanks_the_cell_before_the_cursor_and_no_other) {
+  Screen s;
+  s.write("abcd");
+  s.move_to(3, 1);  // on the "c"
+  s.rub_out();
+  EXPECT_EQ(console::screen_text(s), rows({"a cd"}));
+  expect_cursor(s, {2, 1});
+}

@@ -16,7 +16,7 @@ namespace console {
 class KeySource {
  public:
   virtual ~KeySource() = default;
-  // Blocks until a key press arrives.  Gives EndOfStream once the input has
+  // Blocks until a key press arrives.  Gives StreamEnded once the input has
   // ended, and at once on every later call; Wakeup when a signal cut the
   // wait short.
   virtual Key next_key() = 0;
@@ -74,7 +74,9 @@ class Console {
   const Screen& screen() const { return screen_; }
 
  private:
-  enum class LineEnd { Enter, EndOfInput };
+  // How an edited line ended: by Enter, or because the input ended (the
+  // EofKey, or the stream's end).
+  enum class LineEnd { Enter, InputEnded };
   // Edits one line; tabs are taken as blanks when `tabs` is set.
   LineEnd edit_line(std::string& line, bool tabs);
   // The next key with the screen shown first; handles the break.

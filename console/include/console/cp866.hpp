@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/utf8.hpp"
+
 namespace console::cp866 {
 
 // The Unicode character that each byte shows.  The control bytes show the
@@ -64,14 +66,12 @@ constexpr int from_unicode(char32_t cp) {
   return -1;
 }
 
-// Appends the UTF-8 form of a code point.
-void append_utf8(std::string& out, char32_t cp);
-
 // A code page 866 text as UTF-8 (the control bytes as their glyphs, except
 // that a line break stays a line break).
 std::string to_utf8(std::string_view text);
 
-// A UTF-8 text as code page 866; characters it lacks become '?'.
+// A UTF-8 text as code page 866; characters it lacks become '?', and so
+// does each run of bytes that is no character (see utf8::decode).
 std::string from_utf8(std::string_view text);
 
 namespace detail {
@@ -85,25 +85,12 @@ struct Utf8Literal {
   constexpr std::size_t size() const { return N - 1; }  // without the NUL
 };
 
-struct Decoded {
-  char32_t cp;
-  std::size_t length;
-};
-
 // Decodes the UTF-8 character at i; a malformed one is not a constant
 // expression, so a bad literal fails to compile.
-constexpr Decoded decode_at(const char* s, std::size_t n, std::size_t i) {
-  const auto byte = [&](std::size_t k) {
-    if (k >= n) throw "truncated UTF-8 in a _cp866 literal";
-    return static_cast<unsigned char>(s[k]);
-  };
-  const unsigned char b = byte(i);
-  if (b < 0x80) return {b, 1};
-  std::size_t len = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-  if (len == 0) throw "malformed UTF-8 in a _cp866 literal";
-  char32_t cp = b & (0x7F >> len);
-  for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
-  return {cp, len};
+constexpr utf8::Decoded decode_at(const char* s, std::size_t n, std::size_t i) {
+  const utf8::Decoded d = utf8::decode(std::string_view(s + i, n - i));
+  if (d.code_point == utf8::kNoCharacter) throw "malformed UTF-8 in a _cp866 literal";
+  return d;
 }
 
 template <Utf8Literal S>
@@ -118,8 +105,8 @@ constexpr auto encode() {
   std::array<char, encoded_size<S>()> out{};
   std::size_t o = 0;
   for (std::size_t i = 0; i < S.size();) {
-    const Decoded d = decode_at(S.bytes, S.size(), i);
-    const int byte = from_unicode(d.cp);
+    const utf8::Decoded d = decode_at(S.bytes, S.size(), i);
+    const int byte = from_unicode(d.code_point);
     if (byte < 0) throw "a character that code page 866 lacks in a _cp866 literal";
     out[o++] = static_cast<char>(byte);
     i += d.length;

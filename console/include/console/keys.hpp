@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/utf8.hpp"
+
 namespace console {
 
 struct Key {
@@ -20,9 +22,10 @@ struct Key {
     Other,      // any other key: function, cursor, Alt+key, a control key,
                 // a character that code page 866 lacks; it types nothing
     Break,      // Ctrl-C
-    EndInput,   // Ctrl-D or Ctrl-Z
+    EofKey,     // Ctrl-D or Ctrl-Z: typed to end the input, as a terminal's
+                // end-of-file character does
     // Not key presses; only key sources give these.
-    EndOfStream,  // the input has ended, for good
+    StreamEnded,  // no more bytes will come, for good
     Wakeup,       // a signal interrupted the wait: time to bring the view up to date
   };
   Type type = Type::Other;
@@ -72,9 +75,13 @@ class KeyDecoder {
   void reset() {
     state_ = State::Ground;
     length_ = 0;
+    character_.reset();
   }
   void ground(unsigned char b);
   bool begin_c1_sequence(char32_t c1);
+  void release_held_escape();
+  void complete_key_sequence();
+  void broken_off_key_sequence(unsigned char b);
 
   std::deque<Key> keys_;
   State state_ = State::Ground;
@@ -82,9 +89,11 @@ class KeyDecoder {
   std::array<std::int16_t, 128> high_bytes_{};
   bool after_cr_ = false;        // a following LF belongs to this CR
   bool alt_ = false;             // the UTF-8 character follows an ESC
-  char32_t code_point_ = 0;
-  int utf8_remaining_ = 0;
-  int utf8_length_ = 0;
+  // An ESC came right after another: the first is the Esc key unless a
+  // complete key sequence follows at once (Alt with a cursor or function
+  // key, as PuTTY and rxvt send it), which is then one key.
+  bool escape_held_ = false;
+  utf8::Decoder character_;      // a UTF-8 character under way
   int length_ = 0;               // bytes of the current sequence
   int idle_ms_ = 0;              // time since the last byte
 };
