@@ -63,13 +63,27 @@ TEST_F(PipeDisplay, unchanged_screen_sends_nothing_and_an_echo_sends_the_charact
   EXPECT_EQ(sent(), "\x1b[7G \x1b[7G");
 }
 
-TEST_F(PipeDisplay, short_gaps_are_sent_again_rather_than_jumped) {
-  display_->present(screen_);
-  sent();
-  screen_.write("a  b"_cp866);  // two unchanged blanks between the changes
-  screen_.move_to(1, 1);
-  display_->present(screen_);
-  EXPECT_EQ(sent(), "a  b\x1b[1G");
+TEST_F(PipeDisplay, gaps_of_up_to_three_cells_are_sent_again_and_longer_ones_jumped) {
+  struct Case {
+    std::string_view row;
+    std::string_view bytes;
+  };
+  const Case cases[] = {
+      {"a b", "a b\x1b[1G"},
+      {"a  b", "a  b\x1b[1G"},
+      {"a   b", "a   b\x1b[1G"},
+      {"a    b", "a\x1b[6Gb\x1b[1G"},
+  };
+  for (const Case& c : cases) {
+    display_ = std::make_unique<TerminalDisplay>(fds_[1], Encoding::utf8_encoding());
+    screen_.clear();
+    display_->present(screen_);
+    sent();
+    screen_.write(c.row);
+    screen_.move_to(1, 1);
+    display_->present(screen_);
+    EXPECT_EQ(sent(), c.bytes) << '"' << c.row << '"';
+  }
 }
 
 TEST_F(PipeDisplay, finish_leaves_the_cursor_on_a_fresh_row_with_modes_restored) {
@@ -111,4 +125,35 @@ TEST(Encodings, utf8_and_plain_ascii_locales_get_utf8) {
     EXPECT_TRUE(e.utf8) << name;
     EXPECT_EQ(e.glyphs[0xCE], "╬") << name;
   }
+}
+
+// The text dump is what the end-to-end tests take their expected screens
+// from: each page is the screen as text, then a line break, a form feed and
+// a line break.
+TEST(TextDump, writes_the_screen_at_each_wait_and_at_the_end_only_when_it_changed) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  console::TextDumpDisplay dump(fds[1]);
+  Screen screen;
+  const auto sent = [&] {
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    return out;
+  };
+  const std::string blank_rows(24, '\n');
+  screen.move_to(3, 2);
+  screen.write("Ж┌ "_cp866);
+  dump.present(screen);
+  EXPECT_EQ(sent(), "");
+  dump.key_wait(screen);
+  EXPECT_EQ(sent(), "\n  Ж┌" + std::string(23, '\n') + "\n\f\n");
+  dump.finish(screen);
+  EXPECT_EQ(sent(), "");  // just written
+  screen.clear();
+  dump.finish(screen);
+  EXPECT_EQ(sent(), blank_rows + "\n\f\n");
+  close(fds[0]);
+  close(fds[1]);
 }

@@ -1,0 +1,101 @@
+// Keys read from a file descriptor: a pipe whose writer stays open, and a
+// pseudo-terminal in raw mode.
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string_view>
+#include <thread>
+
+#include "console/terminal.hpp"
+
+using console::FdKeySource;
+using console::Key;
+using console::KeyDecoder;
+
+namespace {
+
+void write_bytes(int fd, std::string_view bytes) {
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+struct Pipe {
+  Pipe() { EXPECT_EQ(pipe(fds), 0); }
+  ~Pipe() {
+    close(fds[0]);
+    close(fds[1]);
+  }
+  int fds[2]{-1, -1};
+};
+
+// A pseudo-terminal whose far end the test types into; the near end is in
+// raw mode, as the program's session sets it.
+struct PseudoTerminal {
+  PseudoTerminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(grantpt(master), 0);
+    EXPECT_EQ(unlockpt(master), 0);
+    const char* name = ptsname(master);
+    EXPECT_NE(name, nullptr);
+    if (name != nullptr) slave = open(name, O_RDWR | O_NOCTTY);
+    EXPECT_GE(slave, 0);
+    termios raw{};
+    EXPECT_EQ(tcgetattr(slave, &raw), 0);
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    EXPECT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
+  }
+  ~PseudoTerminal() {
+    close(slave);
+    close(master);
+  }
+  void type(std::string_view bytes) { write_bytes(master, bytes); }
+  // Whether typed bytes wait in the input queue (a pseudo-terminal passes
+  // them on a moment after they are written).
+  bool input_waiting() {
+    pollfd p{slave, POLLIN, 0};
+    return poll(&p, 1, 2000) == 1;
+  }
+  int master = -1;
+  int slave = -1;
+};
+
+}  // namespace
+
+TEST(FdKeys, lone_esc_is_a_key_once_its_timeout_passes_with_no_further_byte) {
+  Pipe pipe;
+  FdKeySource keys(pipe.fds[0], KeyDecoder(), false);
+  write_bytes(pipe.fds[1], "\x1b");
+  // Should the Esc still be pending after two seconds, "x" follows it, and
+  // the two make Alt+x: the test then fails instead of waiting for ever.
+  std::atomic<bool> taken{false};
+  std::thread typist([&] {
+    for (int i = 0; i < 200 && !taken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!taken) write_bytes(pipe.fds[1], "x");
+  });
+  const Key key = keys.next_key();
+  taken = true;
+  typist.join();
+  EXPECT_EQ(key, Key::of(Key::Type::Escape));
+}
+
+TEST(FdKeys, discarding_drops_the_keys_decoded_and_the_terminals_input_queue) {
+  PseudoTerminal tty;
+  FdKeySource keys(tty.slave, KeyDecoder(), true);
+  tty.type("xyz");
+  EXPECT_EQ(keys.next_key(), Key::character('x'));  // "y" and "z" read and decoded too
+  tty.type("pqr");
+  ASSERT_TRUE(tty.input_waiting());                 // not yet read
+  keys.discard_pending();
+  tty.type("a");
+  EXPECT_EQ(keys.next_key(), Key::character('a'));
+}
