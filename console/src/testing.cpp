@@ -1,6 +1,9 @@
 #include "console/testing.hpp"
 
 #include <algorithm>
+#include <stdexcept>
+
+#include "console/cp866.hpp"
 
 namespace console::testing {
 
@@ -32,15 +35,34 @@ Run run_scripted(const std::function<void(Console&)>& program, std::string_view 
   return {status, std::move(display.waits), std::move(display.last)};
 }
 
-std::string rows(std::initializer_list<std::string_view> lines) {
+namespace {
+
+template <typename Lines>
+std::string join_rows(const Lines& lines) {
+  if (lines.size() > static_cast<std::size_t>(kRows)) throw std::invalid_argument("a screen has 25 rows");
   std::string out;
   int count = 0;
   for (const std::string_view line : lines) {
     if (count++ > 0) out += '\n';
-    out += line;
+    out += line.substr(0, line.find_last_not_of(' ') + 1);  // npos + 1 == 0
   }
   for (int n = std::max(count, 1); n < kRows; ++n) out += '\n';
   return out;
+}
+
+}  // namespace
+
+std::string rows(std::initializer_list<std::string_view> lines) { return join_rows(lines); }
+
+std::string rows(const std::vector<std::string>& lines) { return join_rows(lines); }
+
+std::string write_over(std::string_view row, int column, std::string_view text) {
+  std::string cells = cp866::from_utf8(row);
+  const std::string over = cp866::from_utf8(text);
+  const auto from = static_cast<std::size_t>(column - 1);
+  if (cells.size() < from + over.size()) cells.resize(from + over.size(), ' ');
+  cells.replace(from, over.size(), over);
+  return cp866::to_utf8(cells);
 }
 
 }  // namespace console::testing

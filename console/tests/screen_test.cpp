@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/cp866.hpp"
 #include "console/testing.hpp"
 
 using console::Screen;
 using console::testing::rows;
+using namespace console::cp866::literals;
 
 namespace {
 
@@ -136,4 +142,17 @@ TEST(Screen, rub_out_blanks_the_cell_before_the_cursor_and_no_other) {
   s.rub_out();
   EXPECT_EQ(console::screen_text(s), rows({"a cd"}));
   expect_cursor(s, {2, 1});
+}
+
+// The helpers that tests write their expected screens with count columns
+// as the screen does, one cell a character, and give screen_text()'s form.
+TEST(ExpectedScreens, rows_and_writing_over_a_row_count_cells_as_the_screen_does) {
+  Screen s;
+  s.write("Ж┌ab  "_cp866);
+  s.move_to(5, 2);
+  s.write("ёx"_cp866);
+  EXPECT_EQ(console::screen_text(s), rows({"Ж┌ab    ", console::testing::write_over("", 5, "ёx")}));
+  EXPECT_EQ(console::testing::write_over("Ж┌abcd", 3, "ёЁ"), "Ж┌ёЁcd");
+  EXPECT_EQ(console::testing::write_over("Ж", 3, "┌"), "Ж ┌");
+  EXPECT_THROW(rows(std::vector<std::string>(26)), std::invalid_argument);
 }

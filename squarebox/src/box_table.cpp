@@ -9,20 +9,20 @@ namespace {
 
 using namespace console::cp866::literals;
 
-constexpr std::string_view top_line = "┌───────────────────────────────┐"_cp866;
-constexpr std::string_view square_top_line = "╔═══════╦═══════╦═══════╗───────┤"_cp866;
-constexpr std::string_view between_cell_rows = "╠═══════╬═══════╬═══════╣───────┤"_cp866;
-constexpr std::string_view square_bottom_line = "╚═══════╩═══════╩═══════╝───────┤"_cp866;
-constexpr std::string_view bottom_line = "└───────┴───────┴───────┴───────┘"_cp866;
-constexpr std::string_view single_bar = "│"_cp866;
-constexpr std::string_view double_bar = "║"_cp866;
+constexpr std::string_view kTopLine = "┌───────────────────────────────┐"_cp866;
+constexpr std::string_view kSquareTopLine = "╔═══════╦═══════╦═══════╗───────┤"_cp866;
+constexpr std::string_view kBetweenCellRows = "╠═══════╬═══════╬═══════╣───────┤"_cp866;
+constexpr std::string_view kSquareBottomLine = "╚═══════╩═══════╩═══════╝───────┤"_cp866;
+constexpr std::string_view kBottomLine = "└───────┴───────┴───────┴───────┘"_cp866;
+constexpr std::string_view kSingleBar = "│"_cp866;
+constexpr std::string_view kDoubleBar = "║"_cp866;
 
-static_assert(top_line.size() == 33 && square_top_line.size() == 33 &&
-              between_cell_rows.size() == 33 && square_bottom_line.size() == 33 &&
-              bottom_line.size() == 33);
+static_assert(kTopLine.size() == 33 && kSquareTopLine.size() == 33 &&
+              kBetweenCellRows.size() == 33 && kSquareBottomLine.size() == 33 &&
+              kBottomLine.size() == 33);
 
-constexpr int diagonal_field = 30;
-constexpr int entry_field = 6;
+constexpr int kDiagonalField = 30;
+constexpr int kEntryField = 6;
 
 void write_line(console::Console& con, std::string_view line) {
   con.write(line);
@@ -30,34 +30,34 @@ void write_line(console::Console& con, std::string_view line) {
 }
 
 void write_entry(console::Console& con, const std::string& entry) {
-  con.write_field(entry, entry_field);
+  con.write_field(entry, kEntryField);
   con.put(' ');
 }
 
 void write_diagonal_row(console::Console& con, const std::string& spec_quard) {
-  con.write(single_bar);
-  con.write_field(spec_quard, diagonal_field);
+  con.write(kSingleBar);
+  con.write_field(spec_quard, kDiagonalField);
   con.put(' ');
-  con.write(single_bar);
+  con.write(kSingleBar);
   con.line_end();
 }
 
 // The cells sit between double bars; the row sum after them is closed by a
 // single bar.
 void write_cell_row(console::Console& con, const Quard& quard, int row) {
-  con.write(double_bar);
+  con.write(kDoubleBar);
   for (int column = 1; column <= 4; ++column) {
     write_entry(con, quard.at(column, row));
-    con.write(column < 4 ? double_bar : single_bar);
+    con.write(column < 4 ? kDoubleBar : kSingleBar);
   }
   con.line_end();
 }
 
 void write_sum_row(console::Console& con, const Quard& quard) {
-  con.write(single_bar);
+  con.write(kSingleBar);
   for (int column = 1; column <= 4; ++column) {
     write_entry(con, quard.at(column, 4));
-    con.write(single_bar);
+    con.write(kSingleBar);
   }
   con.line_end();
 }
@@ -65,17 +65,17 @@ void write_sum_row(console::Console& con, const Quard& quard) {
 }  // namespace
 
 void draw_box_table(console::Console& con, const Quard& quard, const std::string& spec_quard) {
-  write_line(con, top_line);
+  write_line(con, kTopLine);
   write_diagonal_row(con, spec_quard);
-  write_line(con, square_top_line);
+  write_line(con, kSquareTopLine);
   write_cell_row(con, quard, 1);
-  write_line(con, between_cell_rows);
+  write_line(con, kBetweenCellRows);
   write_cell_row(con, quard, 2);
-  write_line(con, between_cell_rows);
+  write_line(con, kBetweenCellRows);
   write_cell_row(con, quard, 3);
-  write_line(con, square_bottom_line);
+  write_line(con, kSquareBottomLine);
   write_sum_row(con, quard);
-  con.write(bottom_line);
+  con.write(kBottomLine);
 }
 
 }  // namespace squarebox

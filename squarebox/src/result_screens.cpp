@@ -10,10 +10,10 @@ namespace {
 
 using namespace console::cp866::literals;
 
-constexpr std::string_view header = "Квадрат Пифагора для вашей даты рождения:\n"_cp866;
+constexpr std::string_view kHeader = "Квадрат Пифагора для вашей даты рождения:\n"_cp866;
 
 // Rows 14 to 25: screen 1 fills the last row and so does not scroll.
-constexpr std::string_view cell_legend =
+constexpr std::string_view kCellLegend =
     "Расшифровка значений квадрата:\n"
     "Ячейка 1: характер, воля, упорство\n"
     "Ячейка 2: биоэнергетика, эмоциональность, чувственность\n"
@@ -28,7 +28,7 @@ constexpr std::string_view cell_legend =
     "Нажмите любую клавишу для дополнительной расшифровки..."_cp866;
 
 // Rows 14 to 24.
-constexpr std::string_view line_legend =
+constexpr std::string_view kLineLegend =
     "Расшифровка других значений квадрата:\n"
     "Линия 1,4,7: целеустремлённость\n"
     "Линия 2,5,8: качество семьянина\n"
@@ -44,7 +44,7 @@ constexpr std::string_view line_legend =
 // Both screens open alike: the header, the table and one empty row.
 void write_table_screen(console::Console& con, const Square& square, std::string_view legend) {
   con.clear();
-  con.write(header);
+  con.write(kHeader);
   draw_box_table(con, square.quard, square.spec_quard);
   con.line_end();
   con.line_end();
@@ -54,9 +54,9 @@ void write_table_screen(console::Console& con, const Square& square, std::string
 }  // namespace
 
 void show_result_screens(console::Console& con, const Square& square) {
-  write_table_screen(con, square, cell_legend);
+  write_table_screen(con, square, kCellLegend);
   con.wait_key();
-  write_table_screen(con, square, line_legend);
+  write_table_screen(con, square, kLineLegend);
   con.wait_key();
 }
 

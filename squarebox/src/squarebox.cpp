@@ -15,7 +15,7 @@ namespace {
 using namespace console::cp866::literals;
 
 // Ends with a blank and no line break: the date is echoed right after it.
-constexpr std::string_view prompt = "Введите дату рождения (формат: ДДММГГГГ): "_cp866;
+constexpr std::string_view kPrompt = "Введите дату рождения (формат: ДДММГГГГ): "_cp866;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ void main(console::Console& con) {
   con.wait_key();
 
   con.clear();
-  con.write(prompt);
+  con.write(kPrompt);
   std::string a = con.read_word();
 
   const Square square = compute_square(std::move(a));

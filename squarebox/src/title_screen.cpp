@@ -11,7 +11,7 @@ using namespace console::cp866::literals;
 
 // The texts are exact as the program has always shown them, their
 // misspellings ("показыавет", "Энкциклопедия") and missing blanks included.
-constexpr std::string_view title_screen =
+constexpr std::string_view kTitleScreen =
     "\n"
     "Квадрат Пифагора\n"
     "\n"
@@ -32,6 +32,6 @@ constexpr std::string_view title_screen =
 
 }  // namespace
 
-void write_title_screen(console::Console& con) { con.write(title_screen); }
+void write_title_screen(console::Console& con) { con.write(kTitleScreen); }
 
 }  // namespace squarebox

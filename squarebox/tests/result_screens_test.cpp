@@ -2,52 +2,29 @@
 
 #include <gtest/gtest.h>
 
-#include "expected_screens.hpp"
+#include "screens.hpp"
 
 namespace squarebox {
 namespace {
 
-using namespace expected;
+using console::testing::rows;
+using namespace screens;
 
-TEST(ResultScreens, screen_one_shows_the_table_and_the_cell_legend_on_all_25_rows) {
+TEST(ResultScreens, screen_1_shows_the_table_and_the_cell_legend_on_all_25_rows) {
   const auto run = run_squarebox("x05031990\rab");
   ASSERT_EQ(run.waits.size(), 3u);
-  EXPECT_EQ(run.waits[1].text, console::testing::rows({
-                                   "Квадрат Пифагора для вашей даты рождения:",
-                                   "┌───────────────────────────────┐",
-                                   "│                             4 │",
-                                   "╔═══════╦═══════╦═══════╗───────┤",
-                                   "║    11 ║       ║    77 ║     4 │",
-                                   "╠═══════╬═══════╬═══════╣───────┤",
-                                   "║     2 ║     5 ║     8 ║     3 │",
-                                   "╠═══════╬═══════╬═══════╣───────┤",
-                                   "║     3 ║       ║   999 ║     4 │",
-                                   "╚═══════╩═══════╩═══════╝───────┤",
-                                   "│     4 │     1 │     6 │     6 │",
-                                   "└───────┴───────┴───────┴───────┘",
-                                   "",
-                                   "Расшифровка значений квадрата:",
-                                   "Ячейка 1: характер, воля, упорство",
-                                   "Ячейка 2: биоэнергетика, эмоциональность, чувственность",
-                                   "Ячейка 3: точность, конкретность, аккуратность",
-                                   "Ячейка 4: здоровье",
-                                   "Ячейка 5: интуиция, ясновидение",
-                                   "Ячейка 6: заземлённость, материальность, расчёт",
-                                   "Ячейка 7: везение",
-                                   "Ячейка 8: карма, долг, обязанность, ответственность",
-                                   "Ячейка 9: ум, мудрость",
-                                   "",
-                                   "Нажмите любую клавишу для дополнительной расшифровки...",
-                               }));
+  const Rows expected = result_screen_1(kTable05031990);
+  ASSERT_EQ(expected.size(), 25u);
+  EXPECT_EQ(run.waits[1].text, rows(expected));
   // Filled to its last row without a line break, so nothing scrolls.
   EXPECT_EQ(run.waits[1].row, 25);
   EXPECT_EQ(run.waits[1].column, 56);
 }
 
-TEST(ResultScreens, screen_two_shows_the_same_table_and_the_line_legend) {
+TEST(ResultScreens, screen_2_shows_the_same_table_and_the_line_legend) {
   const auto run = run_squarebox("x05031990\rab");
   ASSERT_EQ(run.waits.size(), 3u);
-  EXPECT_EQ(run.waits[2].text, screen(screen_two(table_05031990)));
+  EXPECT_EQ(run.waits[2].text, rows(result_screen_2(kTable05031990)));
   EXPECT_EQ(run.waits[2].row, 24);
   EXPECT_EQ(run.waits[2].column, 34);
 }
@@ -68,8 +45,8 @@ TEST(ResultScreens, long_cell_widens_its_row_while_the_frame_lines_stay_33_colum
   };
   const auto run = run_squarebox("x11111911\rab");
   ASSERT_EQ(run.waits.size(), 3u);
-  EXPECT_EQ(run.waits[1].text, screen(screen_one(table)));
-  EXPECT_EQ(run.waits[2].text, screen(screen_two(table)));
+  EXPECT_EQ(run.waits[1].text, rows(result_screen_1(table)));
+  EXPECT_EQ(run.waits[2].text, rows(result_screen_2(table)));
 }
 
 // 126 ones, the longest line the console takes: cell 1 holds 128 ones and
@@ -93,8 +70,8 @@ TEST(ResultScreens, longest_word_is_shown_whole) {
   };
   const auto run = run_squarebox("x" + std::string(126, '1') + "\rab");
   ASSERT_EQ(run.waits.size(), 3u);
-  EXPECT_EQ(run.waits[1].text, screen(screen_one(table)));
-  EXPECT_EQ(run.waits[2].text, screen(screen_two(table)));
+  EXPECT_EQ(run.waits[1].text, rows(scrolled(result_screen_1(table))));
+  EXPECT_EQ(run.waits[2].text, rows(result_screen_2(table)));
 }
 
 }  // namespace

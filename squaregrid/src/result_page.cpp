@@ -146,7 +146,7 @@ void draw_result_page(console::Console& con, const Square& square) {
   write_closing_line(con);
 }
 
-void result_page(console::Console& con, const Square& square) {
+void show_result_page(console::Console& con, const Square& square) {
   draw_result_page(con, square);
   con.line_end();  // on row 25: the whole page moves up one row
   con.wait_key();

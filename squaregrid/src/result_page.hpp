@@ -17,6 +17,6 @@ void draw_result_page(console::Console& con, const Square& square);
 
 // The whole page: draws it, ends the closing line on row 25 (which scrolls
 // the screen up one row) and waits for a key.
-void result_page(console::Console& con, const Square& square);
+void show_result_page(console::Console& con, const Square& square);
 
 }  // namespace squaregrid

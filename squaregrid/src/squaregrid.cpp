@@ -28,7 +28,7 @@ void main(console::Console& con) {
   const Text date = con.read_line();  // exactly as typed, at most 126 characters
 
   const Square square = compute_square(date);
-  result_page(con, square);  // drawn over the prompt and the typed date
+  show_result_page(con, square);  // drawn over the prompt and the typed date
 }
 
 }  // namespace squaregrid

@@ -1,7 +1,6 @@
 // The result page drawn over the prompt screen, before its closing line ends.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -16,6 +15,7 @@
 namespace squaregrid {
 namespace {
 
+using console::testing::rows;
 using screens::kDashes;
 
 // The screen after the page is drawn over what the prompt leaves behind:
@@ -31,28 +31,27 @@ std::string page_for(std::string_view date) {
   return console::screen_text(con.screen());
 }
 
-TEST(ResultPage, page_for_12031985_stands_over_the_prompt_at_its_fixed_places) {
-  EXPECT_EQ(page_for("12031985"), screens::kPage12031985);
-}
-
 struct PageCase {
   std::string date;
-  std::array<std::string, 11> grid;  // rows 5 to 15
+  screens::Grid grid;
 };
 
 void PrintTo(const PageCase& c, std::ostream* os) { *os << "typed \"" << c.date << '"'; }
 
 class GridRows : public ::testing::TestWithParam<PageCase> {};
 
+// The page stands over the prompt at its fixed places, the grid filling
+// rows 5 to 15 under the legends.
 TEST_P(GridRows, fill_rows_5_to_15_under_the_legends) {
   const PageCase& c = GetParam();
   const std::string row1 = std::string(screens::kPrompt) + c.date;
-  EXPECT_EQ(page_for(c.date), screens::page_before_scroll(row1, "", screens::title_and_grid(c.grid)));
+  EXPECT_EQ(page_for(c.date), rows(screens::page_before_scroll(row1, "", screens::title_and_grid(c.grid))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, GridRows,
     ::testing::Values(
+        PageCase{"12031985", screens::kGrid12031985},
         PageCase{"", screens::kEmptyGrid},
         // A cell of eight ones is written whole and widens its row to 28
         // characters; the separators stay 25.
@@ -80,7 +79,7 @@ TEST(ResultPage, grid_row_past_column_80_pushes_later_rows_down_under_fixed_lege
   // stands one row lower; sums of 100 and more are written whole.
   const std::string ones(126, '1');
   const std::string long_row = ":" + std::string(128, '1') + ":    4:    7:<130 >:";
-  const std::string expected = screens::page_before_scroll(
+  const std::string expected = rows(screens::page_before_scroll(
       std::string(screens::kPrompt) + std::string(38, '1'), std::string(80, '1'),
       {"КВАДРАТ ПИФАГОРА", "",
        kDashes, ":     :     :     : * 1*:",
@@ -88,7 +87,7 @@ TEST(ResultPage, grid_row_past_column_80_pushes_later_rows_down_under_fixed_lege
        kDashes, ":   22:     :     :< 2 >:",
        kDashes, ":     :    6:    9:< 2 >:",
        kDashes, ":=130 =:= 2 =:= 2 =: *129* :",
-       kDashes});
+       kDashes}));
   EXPECT_EQ(page_for(ones), expected);
 }
 

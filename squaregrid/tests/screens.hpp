@@ -1,5 +1,6 @@
-// Whole screens as the tests expect them, in the form of screen_text():
-// 25 UTF-8 lines, trailing blanks removed.
+// Whole screens as the tests expect them, row by row in UTF-8 as the screen
+// shows them (console::testing::rows puts them in the screen_text() form).
+// Each text of the program is written out here once.
 #pragma once
 
 #include <array>
@@ -10,11 +11,23 @@
 #include <vector>
 
 #include "console/screen.hpp"
+#include "console/testing.hpp"
 
 namespace squaregrid::screens {
 
+using Rows = std::vector<std::string>;
+
 inline constexpr std::string_view kPrompt = "Введите дату рождения в формате ДДММГГГГ: ";
 inline constexpr std::string_view kClosingLine = "Для выхода нажми на любую клавишу";
+
+// The title page without its credit rows (3, 14 and 22), whose wording is
+// free: they are checked for where they stand, not for what they say.
+inline const Rows kTitleWithoutCredits = [] {
+  Rows rows(console::kRows);
+  rows[11] = console::testing::write_over("", 30, "ЧИСЛОВОЙ КВАДРАТ ПИФАГОРА");
+  rows[23] = console::testing::write_over("", 45, "Нажми на любую клавишу");
+  return rows;
+}();
 
 // The legends at column 30, by row.
 inline const std::vector<std::pair<int, std::string_view>> kLegends = {
@@ -39,133 +52,50 @@ inline const std::vector<std::pair<int, std::string_view>> kLegends = {
     {23, "Диагональ 1,5,9: духовность"},
 };
 
-// A UTF-8 row as characters (code points), so that columns can be counted.
-inline std::u32string characters(std::string_view text) {
-  std::u32string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    const std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t cp = length == 1 ? b : b & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k)
-      cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    out += cp;
-    i += length;
-  }
-  return out;
-}
-
-inline std::string utf8(std::u32string_view text) {
-  std::string out;
-  for (const char32_t cp : text) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
-}
-
-// `row` with `text` written over it from `column` on.
-inline std::string write_over(std::string_view row, int column, std::string_view text) {
-  std::u32string cells = characters(row);
-  const std::u32string over = characters(text);
-  const std::size_t from = static_cast<std::size_t>(column - 1);
-  if (cells.size() < from + over.size()) cells.resize(from + over.size(), U' ');
-  cells.replace(from, over.size(), over);
-  return utf8(cells);
-}
-
-// Joins 25 rows into the screen_text() form, trailing blanks removed.
-inline std::string join(const std::vector<std::string>& rows) {
-  std::string out;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    std::string row = rows[r];
-    row.erase(row.find_last_not_of(' ') + 1);
-    out += row;
-    if (r + 1 < rows.size()) out += '\n';
-  }
-  return out;
-}
-
 // The result page just before its closing line ends: rows 1 and 2 as the
 // prompt left them, `left` from row 3 down as the square's title and grid
 // wrote them, then the legends and the closing line written over them at
 // their places.
-inline std::string page_before_scroll(std::string_view row1, std::string_view row2,
-                                      const std::vector<std::string>& left) {
-  std::vector<std::string> rows(console::kRows);
+inline Rows page_before_scroll(std::string_view row1, std::string_view row2, const Rows& left) {
+  Rows rows(console::kRows);
   rows[0] = row1;
   rows[1] = row2;
   for (std::size_t i = 0; i < left.size(); ++i) rows[2 + i] = left[i];
-  for (const auto& [row, legend] : kLegends) rows[row - 1] = write_over(rows[row - 1], 30, legend);
-  rows[24] = write_over(rows[24], 45, kClosingLine);
-  return join(rows);
+  for (const auto& [row, legend] : kLegends)
+    rows[static_cast<std::size_t>(row - 1)] = console::testing::write_over(rows[static_cast<std::size_t>(row - 1)], 30, legend);
+  rows[24] = console::testing::write_over(rows[24], 45, kClosingLine);
+  return rows;
 }
 
 // The same screen after a line end on row 25: every row one higher.
-inline std::string one_row_higher(const std::string& screen) {
-  return screen.substr(screen.find('\n') + 1) + "\n";
-}
-
-// The rows from the square's title down, for a grid within columns 1 to 25.
-inline std::vector<std::string> title_and_grid(const std::array<std::string, 11>& grid) {
-  std::vector<std::string> left = {"КВАДРАТ ПИФАГОРА", ""};
-  left.insert(left.end(), grid.begin(), grid.end());
-  return left;
-}
-
-// The screen with row `row` (from 1) replaced by `text`.
-inline std::string with_row(const std::string& screen, int row, std::string_view text) {
-  std::vector<std::string> rows;
-  for (std::size_t from = 0;;) {
-    const std::size_t to = screen.find('\n', from);
-    rows.push_back(screen.substr(from, to - from));
-    if (to == std::string::npos) break;
-    from = to + 1;
-  }
-  rows.at(static_cast<std::size_t>(row - 1)) = text;
-  return join(rows);
+inline Rows one_row_higher(Rows rows) {
+  rows.erase(rows.begin());
+  rows.emplace_back();
+  return rows;
 }
 
 inline const std::string kDashes = ":-----------------------:";
 
-// The page for the line 12031985 just before its closing line ends.
-inline const std::string kPage12031985 = join({
-    "Введите дату рождения в формате ДДММГГГГ: 12031985",
-    "",
-    "КВАДРАТ ПИФАГОРА             РАСШИФРОВКА ЗНАЧЕНИЙ КВАДРАТА:",
-    "",
-    ":-----------------------:    Ячейка 1: характер, воля, упорство",
-    ":     :     :     : * 3*:    Ячейка 2: биоэнергетика, эмоции, чувственность",
-    ":-----------------------:    Ячейка 3: точность, конкретность, аккуратность",
-    ": 1111:     :    7:< 5 >:    Ячейка 4: здоровье",
-    ":-----------------------:    Ячейка 5: интуиция, ясновидение",
-    ":  222:    5:    8:< 5 >:    Ячейка 6: заземлённость, материальность, расчёт",
-    ":-----------------------:    Ячейка 7: везение",
-    ":    3:     :  999:< 4 >:    Ячейка 8: карма, долг, обязанность, ответственность",
-    ":-----------------------:    Ячейка 9: ум, мудрость",
-    ":= 8 =:= 1 =:= 5 =: *8* :",
-    ":-----------------------:    РАСШИФРОВКА ДРУГИХ ЗНАЧЕНИЙ КВАДРАТА:",
-    "                             Линия 1,4,7:     целеустремлённость",
-    "                             Линия 2,5,8:     качество семьянина",
-    "                             Линия 3,6,9:     стабильность",
-    "                             Столбец 1,2,3:   самооценка",
-    "                             Столбец 4,5,6:   материальная независимость",
-    "                             Столбец 7,8,9:   талант",
-    "                             Диагональ 3,5,7: темперамент",
-    "                             Диагональ 1,5,9: духовность",
-    "",
-    "                                            Для выхода нажми на любую клавишу",
-});
+using Grid = std::array<std::string, 11>;  // rows 5 to 15
+
+// The rows from the square's title down, for a grid within columns 1 to 25.
+inline Rows title_and_grid(const Grid& grid) {
+  Rows left = {"КВАДРАТ ПИФАГОРА", ""};
+  left.insert(left.end(), grid.begin(), grid.end());
+  return left;
+}
+
+inline const Grid kGrid12031985 = {
+    kDashes, ":     :     :     : * 3*:",
+    kDashes, ": 1111:     :    7:< 5 >:",
+    kDashes, ":  222:    5:    8:< 5 >:",
+    kDashes, ":    3:     :  999:< 4 >:",
+    kDashes, ":= 8 =:= 1 =:= 5 =: *8* :",
+    kDashes,
+};
 
 // The grid of an empty line: every cell blank, every sum 0.
-inline const std::array<std::string, 11> kEmptyGrid = {
+inline const Grid kEmptyGrid = {
     kDashes, ":     :     :     : * 0*:",
     kDashes, ":     :     :     :< 0 >:",
     kDashes, ":     :     :     :< 0 >:",
@@ -174,8 +104,10 @@ inline const std::array<std::string, 11> kEmptyGrid = {
     kDashes,
 };
 
-// The page of an empty line just before its closing line ends.
-inline const std::string kEmptyPage =
-    page_before_scroll(kPrompt, "", title_and_grid(kEmptyGrid));
+// The pages for the line 12031985 and for an empty line, just before their
+// closing line ends.
+inline const Rows kPage12031985 =
+    page_before_scroll(std::string(kPrompt) + "12031985", "", title_and_grid(kGrid12031985));
+inline const Rows kEmptyPage = page_before_scroll(kPrompt, "", title_and_grid(kEmptyGrid));
 
 }  // namespace squaregrid::screens

@@ -54,8 +54,16 @@ struct Run {
 // them) decodes to, then the end of input.
 Run run_scripted(const std::function<void(Console&)>& program, std::string_view input);
 
-// Joins rows into the screen_text() form: exactly 25 lines, the missing
-// ones empty.  Lets a test write a screen as a list of its rows.
+// Expected screens.  A test writes a screen as a list of its rows in UTF-8,
+// as the screen shows them; these put it in the screen_text() form.
+
+// Joins rows into the screen_text() form: exactly 25 lines, trailing blanks
+// removed, the missing ones empty.  More than 25 is a mistake of the test.
 std::string rows(std::initializer_list<std::string_view> lines);
+std::string rows(const std::vector<std::string>& lines);
+
+// `row` with `text` written over it from `column` (from 1) on, one code
+// page 866 cell a character; blanks fill a row too short to reach it.
+std::string write_over(std::string_view row, int column, std::string_view text);
 
 }  // namespace console::testing

@@ -1,64 +1,43 @@
-// What the screens of a run look like, written out row by row (in UTF-8, as
-// the screen shows them), and a way to run the program on typed keys.
+// The screens of a run as the tests expect them, row by row in UTF-8 as
+// the screen shows them, and the program run on typed keys.  Each text of
+// the program is written out here once.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/testing.hpp"
 #include "squarebox.hpp"
 
-namespace squarebox::expected {
+namespace squarebox::screens {
 
 using Rows = std::vector<std::string>;
 
-// The whole screen in the form the console records it: the last 25 rows
-// (earlier ones have scrolled away), trailing blanks removed, padded to 25.
-inline std::string screen(Rows rows) {
-  if (rows.size() > 25) rows.erase(rows.begin(), rows.end() - 25);
-  std::string out;
-  for (std::size_t r = 0; r < 25; ++r) {
-    std::string row = r < rows.size() ? rows[r] : "";
-    row.erase(row.find_last_not_of(' ') + 1);
-    out += row;
-    if (r < 24) out += '\n';
-  }
-  return out;
-}
+inline const std::string kPrompt = "Введите дату рождения (формат: ДДММГГГГ): ";
 
-// Ctrl-C writes "^C" at the cursor, which stands at the end of the last row,
-// and a line end.
-inline Rows with_break(Rows rows) {
-  rows.back() += "^C";
-  rows.emplace_back();
-  return rows;
-}
+inline const Rows kTitleScreen = {
+    "",
+    "Квадрат Пифагора",
+    "",
+    "Нумерологический анализ по системе \"Квадрат Пифагора\"основан на ",
+    "нумерологических методах древнегреческого математика,в основе метода -",
+    "анализ цифр составляющих полную дату рождения человека.",
+    "Теоретически квадрат Пифагора показыавет врождённые качества человека,",
+    "которыми он наделён в зависимости от дня, месяца и года рождения.",
+    "",
+    "Программа squarebox: Квадрат Пифагора по дате рождения",
+    "Проект squarebox и squaregrid, свободное программное обеспечение",
+    "",
+    "Использованная литература:",
+    "- \"Энкциклопедия нумерологии. В тайне чисел - мудрость жизни.\" Изд.: Пирамида",
+    "- \"Даты и судьбы. Нумерология. Тайна дня рождения.\" Автор: Н. Сидоров",
+    "",
+    "Нажмите любую клавишу для продолжения...",
+};
 
-inline const std::string prompt = "Введите дату рождения (формат: ДДММГГГГ): ";
-
-inline Rows title_screen() {
-  return {
-      "",
-      "Квадрат Пифагора",
-      "",
-      "Нумерологический анализ по системе \"Квадрат Пифагора\"основан на ",
-      "нумерологических методах древнегреческого математика,в основе метода -",
-      "анализ цифр составляющих полную дату рождения человека.",
-      "Теоретически квадрат Пифагора показыавет врождённые качества человека,",
-      "которыми он наделён в зависимости от дня, месяца и года рождения.",
-      "",
-      "Программа squarebox: Квадрат Пифагора по дате рождения",
-      "Проект squarebox и squaregrid, свободное программное обеспечение",
-      "",
-      "Использованная литература:",
-      "- \"Энкциклопедия нумерологии. В тайне чисел - мудрость жизни.\" Изд.: Пирамида",
-      "- \"Даты и судьбы. Нумерология. Тайна дня рождения.\" Автор: Н. Сидоров",
-      "",
-      "Нажмите любую клавишу для продолжения...",
-  };
-}
-
+// Both result screens: the header, the table, an empty row and a legend.
 inline Rows with_table(const Rows& table, const Rows& legend) {
   Rows rows = {"Квадрат Пифагора для вашей даты рождения:"};
   rows.insert(rows.end(), table.begin(), table.end());
@@ -67,7 +46,7 @@ inline Rows with_table(const Rows& table, const Rows& legend) {
   return rows;
 }
 
-inline Rows screen_one(const Rows& table) {
+inline Rows result_screen_1(const Rows& table) {
   return with_table(table, {
                                "Расшифровка значений квадрата:",
                                "Ячейка 1: характер, воля, упорство",
@@ -84,7 +63,7 @@ inline Rows screen_one(const Rows& table) {
                            });
 }
 
-inline Rows screen_two(const Rows& table) {
+inline Rows result_screen_2(const Rows& table) {
   return with_table(table, {
                                "Расшифровка других значений квадрата:",
                                "Линия 1,4,7: целеустремлённость",
@@ -100,7 +79,21 @@ inline Rows screen_two(const Rows& table) {
                            });
 }
 
-inline const Rows table_05031990 = {
+// The rows that a screen of more than 25 keeps: the first have scrolled away.
+inline Rows scrolled(Rows rows) {
+  if (rows.size() > 25) rows.erase(rows.begin(), rows.end() - 25);
+  return rows;
+}
+
+// Ctrl-C writes "^C" at the cursor, which stands at the end of the last
+// row, and a line end, which scrolls the screen when that row is row 25.
+inline Rows with_break(Rows rows) {
+  rows.back() += "^C";
+  rows.emplace_back();
+  return scrolled(std::move(rows));
+}
+
+inline const Rows kTable05031990 = {
     "┌───────────────────────────────┐",
     "│                             4 │",
     "╔═══════╦═══════╦═══════╗───────┤",
@@ -115,7 +108,7 @@ inline const Rows table_05031990 = {
 };
 
 // The word 12, as "12 05 1990" gives it.
-inline const Rows table_12 = {
+inline const Rows kTable12 = {
     "┌───────────────────────────────┐",
     "│                             2 │",
     "╔═══════╦═══════╦═══════╗───────┤",
@@ -134,4 +127,4 @@ inline console::testing::Run run_squarebox(std::string_view keys) {
   return console::testing::run_scripted(squarebox::main, keys);
 }
 
-}  // namespace squarebox::expected
+}  // namespace squarebox::screens
