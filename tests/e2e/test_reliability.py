@@ -12,30 +12,38 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import Pane, TerminalTestCase  # noqa: E402
+from tmux_harness import Pane, TerminalTestCase, model_screens, screen_at_read, view  # noqa: E402
 import test_squarebox as box  # noqa: E402
 import test_squaregrid as grid  # noqa: E402
 
-# Each stage: the keys that lead there and the screen it shows.
+# Each stage: the keys that lead there, and which screen of the model's
+# for those keys it shows: the one at that wait, or the one at the read.
+AT_READ = None
 STAGES = {
     "squarebox": (box.SQUAREBOX, [
-        ("title", "", box.TITLE),
-        ("prompt", "x", [box.PROMPT]),
-        ("screen 1", "x05031990\r", box.SCREEN_1),
-        ("screen 2", "x05031990\rk", box.SCREEN_2),
+        ("title", "", 0),
+        ("prompt", "x", AT_READ),
+        ("screen 1", "x05031990\r", 1),
+        ("screen 2", "x05031990\rk", 2),
     ]),
     "squaregrid": (grid.SQUAREGRID, [
-        ("title", "", grid.TITLE),
-        ("prompt", "x", [grid.PROMPT]),
-        ("page", "x12031985\r", grid.PAGE_12031985),
+        ("title", "", 0),
+        ("prompt", "x", AT_READ),
+        ("page", "x12031985\r", 1),
     ]),
 }
 
 
+def stage_screen(path, keys, wait):
+    if wait is AT_READ:
+        return screen_at_read([path], keys)
+    return model_screens([path], keys)[wait]
+
+
 def each_stage():
     for program, (path, stages) in STAGES.items():
-        for stage, keys, screen in stages:
-            yield program, path, stage, keys, screen
+        for stage, keys, wait in stages:
+            yield program, path, stage, keys, stage_screen(path, keys, wait)
 
 
 def program_pid(pane):
@@ -76,6 +84,11 @@ class WaysOut(TerminalTestCase):
                         os.kill(program_pid(pane), sig)
                     self.assertEqual(pane.wait_exit(), status)
                     self.assert_terminal_restored(pane)
+                    if sig is None:
+                        # What the model holds after "^C", less the row that
+                        # scrolls away when the shell's fresh row would be row 26.
+                        after = model_screens([path], keys + "\x03")[-1]
+                        pane.expect_screen(after[1:] if after[-1] else after)
 
     def test_killing_the_pane_ends_the_program(self):
         for program, path, stage, keys, screen in each_stage():
@@ -112,32 +125,35 @@ class StopAndResume(TerminalTestCase):
 
 class Sizes(TerminalTestCase):
     def test_larger_terminal_shows_the_screen_at_the_top_left(self):
+        title, screen_1, screen_2 = model_screens([box.SQUAREBOX], "x05031990\rkq")
         with Pane([box.SQUAREBOX], width=132, height=43) as pane:
-            pane.expect_screen(box.TITLE)
+            pane.expect_screen(title)
             pane.type("x05031990\r")
-            pane.expect_screen(box.SCREEN_1)
+            pane.expect_screen(screen_1)
             pane.type("kq")
             self.assertEqual(pane.wait_exit(), 0)
-            pane.expect_screen(box.SCREEN_2)
+            pane.expect_screen(screen_2)
             self.assertEqual(pane.cursor(), (1, 25))
 
     def test_smaller_terminal_shows_the_part_that_holds_the_cursor(self):
+        title, page = model_screens([grid.SQUAREGRID], "x12031985\rq")
         with Pane([grid.SQUAREGRID], width=60, height=20) as pane:
             # The title's cursor stands on row 25: rows 6 to 25 are shown.
-            pane.expect_screen([r[:60] for r in grid.TITLE[5:25]])
+            pane.expect_screen(view(title, first_row=6, width=60, height=20))
             pane.type("x12031985")
-            pane.expect_screen([grid.PROMPT + "12031985"])
+            pane.expect_screen(view(screen_at_read([grid.SQUAREGRID], "x12031985"), width=60, height=20))
             pane.type("\r")
             # The page leaves the cursor at column 1 of row 25.
-            pane.expect_screen([r[:60] for r in grid.PAGE_12031985[5:25]])
+            pane.expect_screen(view(page, first_row=6, width=60, height=20))
 
     def test_80x24_shows_rows_2_to_25_while_the_cursor_is_on_row_25(self):
+        title, screen_1, screen_2 = model_screens([box.SQUAREBOX], "x05031990\rkq")
         with Pane([box.SQUAREBOX], width=80, height=24) as pane:
-            pane.expect_screen(box.TITLE)
+            pane.expect_screen(view(title, height=24))
             pane.type("x05031990\r")
-            pane.expect_screen(box.SCREEN_1[1:])
+            pane.expect_screen(view(screen_1, first_row=2, height=24))
             pane.type("k")
-            pane.expect_screen(box.SCREEN_2[:24])
+            pane.expect_screen(view(screen_2, height=24))
             pane.type("q")
             self.assertEqual(pane.wait_exit(), 0)
             self.assert_terminal_restored(pane)
@@ -160,23 +176,27 @@ class InputEnding(unittest.TestCase):
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.monotonic()
         process = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=slave, stderr=slave)
-        os.close(slave)
-        process.stdin.write(data)
-        process.stdin.close()
-        output = b""
-        while True:
-            try:
-                chunk = os.read(master, 65536)
-            except OSError:
-                break
-            if not chunk:
-                break
-            output += chunk
-            if process.poll() is not None and time.monotonic() - start > 3:
-                break
-        status = process.wait(timeout=5)
-        elapsed = time.monotonic() - start
-        os.close(master)
+        try:
+            os.close(slave)
+            process.stdin.write(data)
+            process.stdin.close()
+            output = b""
+            while True:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                output += chunk
+                if process.poll() is not None and time.monotonic() - start > 3:
+                    break
+            status = process.wait(timeout=5)
+            elapsed = time.monotonic() - start
+        finally:
+            process.kill()  # if it is still running: a failure of the test
+            process.wait()
+            os.close(master)
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
         cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
         return status, elapsed, cpu, output
@@ -201,33 +221,38 @@ class HostileInput(TerminalTestCase):
         "c29b324a", "c29d303b7807",                     # C1 CSI and OSC as UTF-8
         "9b", "ff", "c0af", "eda080", "00", "07",       # a raw C1 byte, invalid UTF-8, NUL, BEL
         "1b50717e1b5c",                                 # DCS
+        "1b1b5b41",                                     # Alt+Up as PuTTY sends it: no Esc
     ]
 
     def test_hostile_bytes_type_nothing_and_reach_no_terminal(self):
+        # The screens are those of the date typed cleanly.
+        title, page = model_screens([grid.SQUAREGRID], "x12031985\rq")
         with Pane([grid.SQUAREGRID]) as pane:
-            pane.expect_screen(grid.TITLE)
+            pane.expect_screen(title)
             title = pane.flag("pane_title")
             pane.type("x")
-            pane.expect_screen([grid.PROMPT])
+            pane.expect_screen(screen_at_read([grid.SQUAREGRID], "x"))
             pane.type("12")
             for nasty in self.NASTY:
                 pane.hex(*[nasty[i:i + 2] for i in range(0, len(nasty), 2)])
             pane.type("031985")
-            pane.expect_screen([grid.PROMPT + "12031985"])
+            pane.expect_screen(screen_at_read([grid.SQUAREGRID], "x12031985"))
             pane.keys("Enter")
-            pane.expect_screen(grid.PAGE_12031985)
+            pane.expect_screen(page)
             self.assertEqual(pane.flag("pane_title"), title)
             pane.type("q")
             self.assertEqual(pane.wait_exit(), 0)
 
     def test_a_hostile_paste_at_squarebox_leaves_the_word_intact(self):
+        osc = "\x1b]0;pwned\x07"
+        # Result screen 1 is that of the date typed cleanly.
+        _, screen_1, _ = model_screens([box.SQUAREBOX], "x05031990\rkq")
         with Pane([box.SQUAREBOX]) as pane:
-            pane.expect_screen(box.TITLE)
             pane.type("x")
-            pane.expect_screen([box.PROMPT])
-            pane.hex("1b", "5d", "30", "3b", "70", "77", "6e", "65", "64", "07")
+            pane.expect_screen(screen_at_read([box.SQUAREBOX], "x"))
+            pane.hex(*["%02x" % b for b in osc.encode()])
             pane.type("0503\x1b[31m1990\r")
-            pane.expect_screen(box.SCREEN_1)
+            pane.expect_screen(screen_1)
             self.assertNotEqual(pane.flag("pane_title"), "pwned")
 
 

@@ -11,11 +11,27 @@ Each Pane runs its own tmux server in a fresh folder, so tests never share
 state, and the program runs under a shell with job control so that the terminal's `stty -g`
 before and after the run can be compared (`pane.stty_before`, `stty_after`);
 the shell then sleeps, so that the pane stays alive and its modes can be read.
+
+The screens a test expects come from the program itself: `model_screens`
+runs it on the same keys with its input and output pipes, where it writes
+the screen its model holds at each wait as text.  What the tests on tmux
+add is that the terminal shows exactly that.
+
+Nothing outlives the test process: every Pane's folder lies in one folder
+of the process, removed at exit with every tmux server in it; a SIGTERM or
+SIGHUP ends the test as Ctrl-C does, through the same clean-up; and a
+watcher outside the process, which waits for the process to go, does the
+same after a SIGKILL (what ctest sends on a timeout).
 """
 
+import atexit
 import os
 import shlex
+import shutil
+import signal
+import stat
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -27,12 +43,125 @@ set -g remain-on-exit-format ""
 set -g history-limit 0
 """
 
+# The environment of every program run, on tmux and on pipes.
+PROGRAM_ENVIRONMENT = {"LANG": "C.UTF-8", "LC_ALL": ""}
+
+
+# ==== Clean-up ====
+
+class Terminated(KeyboardInterrupt):
+    """A SIGTERM or SIGHUP: ends the test run as Ctrl-C does (unittest lets
+    it through), so that every `with Pane` and `finally` on the way runs."""
+
+
+def _terminate(signum, _frame):
+    raise Terminated("signal %d" % signum)
+
+
+def _remove(root):
+    """Ends every tmux server whose socket lies under `root`, then removes it."""
+    for folder, _, files in os.walk(root):
+        for name in files:
+            path = os.path.join(folder, name)
+            if stat.S_ISSOCK(os.lstat(path).st_mode):
+                subprocess.run(["tmux", "-S", path, "kill-server"], stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=10)
+    shutil.rmtree(root, ignore_errors=True)
+
+
+def _start_watcher(root):
+    """A process outside this one's process tree that removes `root`, and
+    ends its tmux servers, once this process has gone, however it went."""
+    read_end, write_end = os.pipe()
+    pid = os.fork()
+    if pid == 0:
+        try:
+            os.setsid()
+            if os.fork() == 0:
+                os.close(write_end)
+                null = os.open(os.devnull, os.O_RDWR)
+                for fd in (0, 1, 2):
+                    os.dup2(null, fd)
+                while os.read(read_end, 1):  # the end of file comes when the test process is gone
+                    pass
+                _remove(root)
+        finally:
+            os._exit(0)
+    os.close(read_end)
+    os.waitpid(pid, 0)
+    return write_end  # held open, and not inherited, for as long as this process lives
+
+
+_root = None
+
+
+def scratch_folder():
+    """A fresh folder for one Pane, inside the folder of this test process."""
+    global _root
+    if _root is None:
+        _root = tempfile.mkdtemp(prefix="e2e-%s-" % os.path.splitext(os.path.basename(sys.argv[0]))[0])
+        _start_watcher(_root)
+        atexit.register(_remove, _root)
+        for sig in (signal.SIGTERM, signal.SIGHUP):
+            signal.signal(sig, _terminate)
+    return tempfile.mkdtemp(dir=_root)
+
+
+# ==== The model's screens, from the program itself ====
+
+def model_screens(argv, keys, env=None):
+    """The screens that the program's model holds at each wait for a key,
+    and at its end when that differs: the program run on `keys` (text,
+    typed as UTF-8) with its standard input and output pipes.  Each screen
+    is a list of its 25 rows, trailing blanks removed."""
+    environment = dict(os.environ, **PROGRAM_ENVIRONMENT)
+    environment.update(env or {})
+    done = subprocess.run(argv, input=keys.encode(), capture_output=True, timeout=10, env=environment)
+    pages = done.stdout.decode().split("\n\f\n")
+    if pages[-1] != "":
+        raise AssertionError("the text dump does not end with a page break: %r" % pages[-1][-80:])
+    screens = [page.split("\n") for page in pages[:-1]]
+    for screen in screens:
+        if len(screen) != 25:
+            raise AssertionError("a page of the text dump has %d rows" % len(screen))
+    return screens
+
+
+def screen_at_read(argv, keys):
+    """The screen during a line or word read, after `keys`: what Ctrl-C
+    leaves there, without the "^C" that it writes at the cursor.  For a read
+    whose echo does not stand on row 25, where the line end after "^C"
+    would scroll the screen."""
+    screens = model_screens(argv, keys + "\x03")
+    last = screens[-1]
+    ends = [i for i, row in enumerate(last) if row.endswith("^C")]
+    if len(ends) != 1:
+        raise AssertionError("no single row ends with ^C:\n" + "\n".join(last))
+    last[ends[0]] = last[ends[0]][:-2].rstrip(" ")
+    return last
+
+
+def view(screen, first_row=1, first_column=1, width=80, height=25):
+    """The part of a screen that a terminal of `width` by `height` shows when
+    its top left cell is the model's column `first_column`, row `first_row`."""
+    rows = screen[first_row - 1:first_row - 1 + height]
+    return [r[first_column - 1:first_column - 1 + width] for r in rows]
+
+
+# ==== The terminal ====
 
 class Pane:
     def __init__(self, argv, width=80, height=25, env=None, stdin=None):
         self.width, self.height = width, height
-        self.dir = tempfile.mkdtemp(prefix="e2e-")
+        self.dir = scratch_folder()
         self.socket = "e2e-%d-%d" % (os.getpid(), time.monotonic_ns())
+        try:
+            self._start(argv, env, stdin)
+        except BaseException:
+            self.close()
+            raise
+
+    def _start(self, argv, env, stdin):
         with open(os.path.join(self.dir, "tmux.conf"), "w") as f:
             f.write(CONFIG)
         self.files = {k: os.path.join(self.dir, k) for k in ("before", "after", "status", "stopped", "go")}
@@ -47,9 +176,9 @@ class Pane:
                   "while [ $s -eq 148 ]; do : > {stopped}; read _ < {go}; rm {stopped}; fg > /dev/null; s=$?; done; "
                   "echo $s > {status}.tmp; stty -g > {after}; mv {status}.tmp {status}; exec sleep 3600").format(
                       program=program, **{k: shlex.quote(v) for k, v in self.files.items()})
-        environment = {"LANG": "C.UTF-8", "LC_ALL": ""}
+        environment = dict(PROGRAM_ENVIRONMENT)
         environment.update(env or {})
-        args = ["new-session", "-d", "-x", str(width), "-y", str(height)]
+        args = ["new-session", "-d", "-x", str(self.width), "-y", str(self.height)]
         for k, v in environment.items():
             args += ["-e", "%s=%s" % (k, v)]
         self.tmux(*args, "bash", "--norc", "--noprofile", "-c", script)
@@ -59,7 +188,7 @@ class Pane:
         env = dict(os.environ, TMUX_TMPDIR=self.dir)
         env.pop("TMUX", None)
         result = subprocess.run(["tmux", "-L", self.socket, "-f", os.path.join(self.dir, "tmux.conf")] +
-                                list(args), env=env, capture_output=True, text=True)
+                                list(args), env=env, capture_output=True, text=True, timeout=30)
         if check and result.returncode != 0:
             raise RuntimeError("tmux %s: %s" % (" ".join(args), result.stderr))
         return result.stdout
@@ -71,7 +200,11 @@ class Pane:
         self.close()
 
     def close(self):
-        self.tmux("kill-server", check=False)
+        """Ends the tmux server, and with it the program, and removes the folder."""
+        try:
+            self.tmux("kill-server", check=False)
+        finally:
+            shutil.rmtree(self.dir, ignore_errors=True)
 
     # Typing
     def type(self, text):
