@@ -295,7 +295,8 @@ class Sizes(unittest.TestCase):
                 self.assertEqual(status, 0)
                 self.assertNotIn(b"\x1b", output)
                 want = "".join("\n".join(p) + "\n\f\n" for p in dump_pages(path, keys))
-                self.assertEqual(output.decode().replace("\r\n", "\n"), want)
+                # Line ends as text on a terminal: CR LF, or the text staircases.
+                self.assertEqual(output.decode(), want.replace("\n", "\r\n"))
 
 
 if __name__ == "__main__":
