@@ -110,8 +110,23 @@
 
   let current = null;  // the run that owns the terminal
 
-  term.onData((data) => {
+  function typed(data) {
     if (current && !current.ended) current.keyboard.push(encoder.encode(data));
+  }
+  term.onData(typed);
+
+  // In screen-reader mode the emulator takes text from key events only.
+  // Text that an input method or a phone's keyboard enters with no key
+  // event of its own (or with the "unidentified" key 229) is taken here.
+  let keyDown = false;
+  term.textarea.addEventListener('keydown', (event) => {
+    keyDown = event.keyCode !== 229 && !event.isComposing;
+  }, true);
+  term.textarea.addEventListener('keyup', () => {
+    keyDown = false;
+  }, true);
+  term.textarea.addEventListener('input', (event) => {
+    if (event.inputType === 'insertText' && event.data && !keyDown && !event.isComposing) typed(event.data);
   });
 
   function editionFromAddress() {
