@@ -217,8 +217,10 @@
       fit();
     });
   }
-  window.addEventListener('resize', scheduleFit);
-  if (window.visualViewport) window.visualViewport.addEventListener('resize', scheduleFit);
+  // The room changes with the window, a phone's keyboard, the browser's
+  // zoom and the bar above when its text wraps.
+  new ResizeObserver(scheduleFit).observe(box.parentElement);
+  if (document.fonts) document.fonts.ready.then(scheduleFit);
   fit();
 
   // A tap on the screen brings up a phone's keyboard.

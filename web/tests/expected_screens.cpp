@@ -76,11 +76,14 @@ Screens squaregrid_screens() {
   // checked by place, not by text, in the program's tests).
   const auto title = console::testing::run_scripted(squaregrid::main, "x").waits.at(0).text;
   const auto break_title = console::testing::run_scripted(squaregrid::main, "\x03").last.text;
+  // The prompt ends in a blank, which the screen's text form drops.
   const std::string prompt(kPrompt);
+  const std::string prompt_alone = prompt.substr(0, prompt.find_last_not_of(' ') + 1);
   return {
       {"title", title},
       {"break_title", break_title},
-      {"prompt", rows({prompt})},
+      {"prompt", rows({prompt_alone})},
+      {"prompt_12", rows({prompt + "12"})},
       {"prompt_12031985", rows({prompt + "12031985"})},
       {"break_prompt_12", rows({prompt + "12^C"})},
       {"page_12031985", one_row_higher(kPage12031985)},

@@ -46,7 +46,7 @@ class PageUnderTest {
   constructor(browser) {
     this.browser = browser;
     this.foreign = [];  // requests refused
-    this.requests = [];
+    this.requests = [];  // all but data: URLs
     this.errors = [];
   }
 
@@ -58,10 +58,13 @@ class PageUnderTest {
     await this.page.setRequestInterception(true);
     this.page.on('request', (request) => {
       const url = request.url();
-      this.requests.push(url);
-      if (url.startsWith('file://' + PAGE_DIR + '/') || url.startsWith('data:')) {
+      if (url.startsWith('data:')) {
+        request.continue();  // the module's own code, embedded in its script
+      } else if (url.startsWith('file://' + PAGE_DIR + '/')) {
+        this.requests.push(url);
         request.continue();
       } else {
+        this.requests.push(url);
         this.foreign.push(url);
         request.abort('blockedbyclient');
       }
