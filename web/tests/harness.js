@@ -54,6 +54,10 @@ class PageUnderTest {
   async open(hash = '', {width = 1024, height = 768} = {}) {
     this.page = await this.browser.newPage();
     this.page.on('pageerror', (error) => this.errors.push(String(error)));
+    this.page.on('console', (message) => {
+      // a refused request (the page's own policy) or a failed script shows here
+      if (message.type() === 'error') this.errors.push(message.text());
+    });
     await this.page.setViewport({width, height});
     await this.page.setRequestInterception(true);
     this.page.on('request', (request) => {
