@@ -176,7 +176,10 @@
     if (current !== run) return;
     run.ended = true;
     // The terminal keeps the last screen, as it does when a program ends.
-    term.write('', () => setStatus('Программа ' + name + ' завершилась, код ' + status, true));
+    term.write('', () => {
+      setStatus('Программа ' + name + ' завершилась, код ' + status, true);
+      restartButton.focus();  // Enter or Space starts the next run
+    });
   }
 
   function startFromAddress() {
