@@ -103,8 +103,22 @@ class PageUnderTest {
     await this.withModifier('Control', 'KeyC');
   }
 
-  // A character typed with an input method, as for a letter that the
-  // US layout of the key events lacks.
+  // A key of a layout other than the US one (which is all the keyboard API
+  // knows): pressed and released with the character it types, as a
+  // Russian keyboard's key sends it.
+  async pressLayoutKey(character, code, keyCode) {
+    const session = await this.page.createCDPSession();
+    try {
+      const key = {key: character, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode};
+      await session.send('Input.dispatchKeyEvent', {type: 'keyDown', text: character, unmodifiedText: character, ...key});
+      await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+    } finally {
+      await session.detach();
+    }
+  }
+
+  // A character entered with no key event of its own, as an input method
+  // or a phone's on-screen keyboard enters it.
   async typeCharacter(character) {
     await this.page.keyboard.sendCharacter(character);
   }

@@ -116,9 +116,9 @@ describe('squarebox in the page', {timeout: 180000}, () => {
   test('a blank types one blank, a Cyrillic letter one character, and characters outside the set nothing', () =>
     withPage(async (page) => {
       await page.type('x1 2');
-      await page.typeCharacter('Я');
-      await page.typeCharacter('€');
-      await page.typeCharacter('ё');
+      await page.pressLayoutKey('Я', 'KeyZ', 90);       // on a Russian layout
+      await page.typeCharacter('€');                    // from an input method
+      await page.pressLayoutKey('ё', 'Backquote', 192);
       await page.typeCharacter('😀');
       await page.ctrlC();
       await page.expectEnded('squarebox', 255);
