@@ -1,0 +1,225 @@
+// The web page's benchmark: its weight, the time from navigation to the
+// first frame and the time from a key press to its glyph, each against the
+// same page running a program that writes one screen (the baseline), side
+// by side in one run.  Prints a table; not a test.
+//
+//   node page_bench.js PAGE_DIR BASELINE_DIR [LOADS]
+//
+// Times are taken inside the page, on its own clock (navigation starts at
+// 0).  A glyph is in the page when the WebGL renderer draws the first frame
+// after the bytes that hold it reached the emulator: the probe below sees
+// the emulator's write() and the renderer's draw calls.  (The emulator's
+// screen-reader rows, which the tests read, are updated at most once a
+// second and so tell nothing of speed.)  A key press starts at the key
+// event's own time stamp.
+'use strict';
+
+const fs = require('node:fs');
+const path = require('node:path');
+const zlib = require('node:zlib');
+const puppeteer = require('puppeteer-core');
+
+const [pageDir, baselineDir] = process.argv.slice(2, 4).map((dir) => path.resolve(dir));
+const loadsArgument = process.argv[4];
+const LOADS = Number(loadsArgument || 10);
+const ECHOES = 10;  // keys typed on each load
+
+// ==== Weight ====
+
+function weights(dir) {
+  return fs.readdirSync(dir).sort().map((name) => {
+    const bytes = fs.readFileSync(path.join(dir, name));
+    return {name, raw: bytes.length, gzip: zlib.gzipSync(bytes, {level: 9}).length};
+  });
+}
+
+// ==== Times, measured in the page ====
+
+// Installed before the page's own scripts: notes when the first text is
+// drawn, and how long each key press takes until what it typed is drawn.
+function probe() {
+  const bench = {firstFrame: null, watch: null, keyTime: null, wrote: null, echoes: []};
+  window.__bench = bench;
+  const decoder = new TextDecoder();
+  const draw = () => {
+    if (bench.wrote === null) return;
+    const now = performance.now();
+    if (bench.firstFrame === null) bench.firstFrame = now;
+    else if (bench.keyTime !== null) bench.echoes.push(now - bench.keyTime);
+    bench.wrote = null;
+    bench.watch = null;
+  };
+  for (const name of ['drawArrays', 'drawElements', 'drawArraysInstanced', 'drawElementsInstanced']) {
+    const original = WebGL2RenderingContext.prototype[name];
+    WebGL2RenderingContext.prototype[name] = function(...args) {
+      draw();
+      return original.apply(this, args);
+    };
+  }
+  bench.watch = /[^\s]/u;  // the first frame: any text
+  let terminal;
+  Object.defineProperty(window, 'Terminal', {
+    configurable: true,
+    get: () => terminal,
+    set: (value) => {
+      terminal = value;
+      const write = value.prototype.write;
+      value.prototype.write = function(data, callback) {
+        if (bench.watch !== null && bench.wrote === null) {
+          const text = typeof data === 'string' ? data : decoder.decode(data);
+          if (bench.watch.test(text.replace(/\x1b\[[0-9;?]*[A-Za-z]/g, ''))) bench.wrote = performance.now();
+        }
+        return write.call(this, data, callback);
+      };
+    },
+  });
+  window.addEventListener('keydown', (event) => {
+    if (bench.watch !== null && bench.keyTime === null) bench.keyTime = event.timeStamp;
+  }, true);
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+async function until(page, predicate, what) {
+  const deadline = Date.now() + 20000;
+  while (Date.now() < deadline) {
+    if (await page.evaluate(predicate)) return;
+    await sleep(5);
+  }
+  throw new Error('timed out waiting for ' + what);
+}
+
+// One load of a page: the first frame, then keys typed one at a time at a
+// prompt, each waited for.
+async function measure(browser, variant) {
+  const page = await browser.newPage();
+  try {
+    await page.setViewport({width: 1280, height: 800});
+    await page.evaluateOnNewDocument(probe);
+    await page.goto('file://' + path.join(variant.dir, 'index.html') + variant.hash);
+    await until(page, () => window.__bench.firstFrame !== null, 'the first frame');
+    const firstFrame = await page.evaluate(() => window.__bench.firstFrame);
+    if (variant.toPrompt) {
+      await page.keyboard.press(variant.toPrompt);
+      await until(page, `document.querySelector('.xterm-accessibility-tree').textContent.includes(${JSON.stringify(variant.prompt.trimEnd())})`, 'the prompt');
+    }
+    for (let i = 0; i < ECHOES; ++i) {
+      const digit = String(i % 10);
+      await page.evaluate((wanted) => {
+        window.__bench.keyTime = null;
+        window.__bench.watch = new RegExp(wanted);
+      }, digit);
+      await page.keyboard.press(digit);
+      await until(page, () => window.__bench.watch === null, 'the echo of a key');
+      await sleep(20);
+    }
+    const echoes = await page.evaluate(() => window.__bench.echoes);
+    return {firstFrame, echoes};
+  } finally {
+    await page.close();
+  }
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
+async function frameInterval(browser) {
+  const page = await browser.newPage();
+  try {
+    await page.goto('file://' + path.join(baselineDir, 'xterm-LICENSE.txt'));
+    return await page.evaluate(() => new Promise((resolve) => {
+      const times = [];
+      const step = (t) => {
+        times.push(t);
+        if (times.length < 61) requestAnimationFrame(step);
+        else resolve((times[60] - times[0]) / 60);
+      };
+      requestAnimationFrame(step);
+    }));
+  } finally {
+    await page.close();
+  }
+}
+
+function pad(text, width, right) {
+  text = String(text);
+  return right ? text.padStart(width) : text.padEnd(width);
+}
+
+async function main() {
+  const kb = (bytes) => (bytes / 1024).toFixed(1);
+  const page = weights(pageDir);
+  const baseline = weights(baselineDir);
+  const loaded = page.filter((f) => !f.name.endsWith('.txt'));
+  const sum = (files, key) => files.reduce((s, f) => s + f[key], 0);
+
+  console.log('The page\'s weight (KB; gzip -9 of each file)');
+  console.log(pad('file', 46) + pad('raw', 10, true) + pad('gzip', 10, true));
+  const parts = {
+    'square.js': 'both programs, WebAssembly in JS',
+    'xterm.js': 'terminal emulator',
+    'addon-webgl.js': 'its WebGL renderer',
+    'xterm.css': 'its style sheet',
+  };
+  for (const f of page) {
+    const label = f.name + (parts[f.name] ? ` (${parts[f.name]})` : '');
+    console.log(pad(label, 46) + pad(kb(f.raw), 10, true) + pad(kb(f.gzip), 10, true));
+  }
+  console.log(pad('all files', 46) + pad(kb(sum(page, 'raw')), 10, true) + pad(kb(sum(page, 'gzip')), 10, true));
+  console.log(pad('all the page loads', 46) + pad(kb(sum(loaded, 'raw')), 10, true) + pad(kb(sum(loaded, 'gzip')), 10, true) +
+              '   goal: at most 250 KB gzip');
+  const baseModule = baseline.find((f) => f.name === 'square.js');
+  console.log(pad('baseline square.js', 46) + pad(kb(baseModule.raw), 10, true) + pad(kb(baseModule.gzip), 10, true) +
+              '   (the one-screen program)');
+  console.log();
+
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || 'chromium',
+    headless: true,
+    pipe: true,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--no-first-run'],
+  });
+  try {
+    const variants = [
+      {name: 'squarebox', dir: pageDir, hash: '#squarebox', toPrompt: 'F1', prompt: 'ДДММГГГГ): '},
+      {name: 'squaregrid', dir: pageDir, hash: '#squaregrid', toPrompt: 'F1', prompt: 'ДДММГГГГ: '},
+      {name: 'baseline', dir: baselineDir, hash: '', toPrompt: null, prompt: 'Введите строку: '},
+    ];
+    const results = Object.fromEntries(variants.map((v) => [v.name, {firstFrames: [], echoes: []}]));
+    // Interleaved, so that the machine's load falls on all alike.
+    for (let load = 0; load < LOADS + 1; ++load) {
+      for (const v of variants) {
+        const r = await measure(browser, v);
+        if (load === 0) continue;  // warm-up: caches of the browser and the disk
+        results[v.name].firstFrames.push(r.firstFrame);
+        results[v.name].echoes.push(...r.echoes);
+      }
+    }
+    const frame = await frameInterval(browser);
+
+    console.log(`Times (ms, median of ${LOADS} loads, ${LOADS * ECHOES} keys), against the baseline page; one frame is ${frame.toFixed(1)} ms`);
+    console.log(pad('', 26) + pad('squarebox', 11, true) + pad('squaregrid', 11, true) + pad('baseline', 11, true) + '   goal');
+    const base = results.baseline;
+    const row = (label, pick, format) => console.log(pad(label, 26) +
+        variants.map((v) => pad(format(pick(results[v.name]), pick(base)), 11, true)).join('') + '');
+    row('navigation to first frame', (r) => median(r.firstFrames), (x) => x.toFixed(0));
+    console.log(pad('  / baseline', 26) + ['squarebox', 'squaregrid'].map((n) =>
+        pad((median(results[n].firstFrames) / median(base.firstFrames)).toFixed(2), 11, true)).join('') +
+        pad('', 11) + '   at most 1.5');
+    row('key press to its glyph', (r) => median(r.echoes), (x) => x.toFixed(1));
+    console.log(pad('  - baseline', 26) + ['squarebox', 'squaregrid'].map((n) =>
+        pad((median(results[n].echoes) - median(base.echoes)).toFixed(1), 11, true)).join('') +
+        pad('', 11) + `   at most one frame (${frame.toFixed(1)})`);
+    row('key press, slowest', (r) => Math.max(...r.echoes), (x) => x.toFixed(1));
+  } finally {
+    await browser.close();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

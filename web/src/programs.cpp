@@ -1,0 +1,15 @@
+// The module of the page: both programs, each started by the page through
+// its own entry.
+#include <emscripten.h>
+
+#include "browser.hpp"
+#include "squarebox.hpp"
+#include "squaregrid.hpp"
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int run_squarebox() { return console::web::run_in_browser(squarebox::main); }
+
+EMSCRIPTEN_KEEPALIVE int run_squaregrid() { return console::web::run_in_browser(squaregrid::main); }
+
+}

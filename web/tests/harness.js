@@ -1,0 +1,186 @@
+// Drives the page in headless Chromium as a person would: real key events
+// from the keyboard, and the screen read as the page shows it.
+//
+// The page is opened from file:// (PAGE_DIR).  Every request it makes is
+// watched: one for anything but a file of the page's own folder is refused
+// and recorded, and a test that saw one fails.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const PAGE_DIR = process.env.PAGE_DIR;
+const PAGE_URL = 'file://' + path.join(PAGE_DIR, 'index.html');
+const ROWS = 25;
+
+// The screens that the programs' own tests expect (web/tests/expected_screens.cpp).
+const expected = JSON.parse(execFileSync(process.execPath, [process.env.EXPECTED_SCREENS], {encoding: 'utf8'}));
+
+async function launchBrowser() {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || 'chromium',
+    headless: true,
+    // A pipe, not a port: the browser goes when this process does.
+    pipe: true,
+    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check'],
+  });
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Polls `read` until it gives `want` or `timeoutMs` passes; then the last
+// value read is compared, so that a failure prints it whole.
+async function eventually(read, want, timeoutMs, message) {
+  const deadline = Date.now() + timeoutMs;
+  let value = await read();
+  while (value !== want && Date.now() < deadline) {
+    await sleep(20);
+    value = await read();
+  }
+  assert.equal(value, want, message);
+}
+
+class PageUnderTest {
+  constructor(browser) {
+    this.browser = browser;
+    this.foreign = [];  // requests refused
+    this.requests = [];  // all but data: URLs
+    this.errors = [];
+  }
+
+  // Opens the page at the address `hash` ('#squarebox', '#squaregrid' or '').
+  async open(hash = '', {width = 1024, height = 768} = {}) {
+    this.page = await this.browser.newPage();
+    this.page.on('pageerror', (error) => this.errors.push(String(error)));
+    this.page.on('console', (message) => {
+      // a refused request (the page's own policy) or a failed script shows here
+      if (message.type() === 'error') this.errors.push(message.text());
+    });
+    await this.page.setViewport({width, height});
+    await this.page.setRequestInterception(true);
+    this.page.on('request', (request) => {
+      const url = request.url();
+      if (url.startsWith('data:')) {
+        request.continue();  // the module's own code, embedded in its script
+      } else if (url.startsWith('file://' + PAGE_DIR + '/')) {
+        this.requests.push(url);
+        request.continue();
+      } else {
+        this.requests.push(url);
+        this.foreign.push(url);
+        request.abort('blockedbyclient');
+      }
+    });
+    await this.page.goto(PAGE_URL + hash);
+    return this;
+  }
+
+  async close() {
+    if (this.page) await this.page.close();
+    assert.deepEqual(this.foreign, [], 'requests that left the page');
+    assert.deepEqual(this.errors, [], 'errors in the page');
+  }
+
+  // ==== The keyboard ====
+
+  async type(text) {
+    await this.page.keyboard.type(text);
+  }
+
+  async press(key) {
+    await this.page.keyboard.press(key);
+  }
+
+  async withModifier(modifier, key) {
+    await this.page.keyboard.down(modifier);
+    await this.page.keyboard.press(key);
+    await this.page.keyboard.up(modifier);
+  }
+
+  async ctrlC() {
+    await this.withModifier('Control', 'KeyC');
+  }
+
+  // A key of a layout other than the US one (which is all the keyboard API
+  // knows): pressed and released with the character it types, as a
+  // Russian keyboard's key sends it.
+  async pressLayoutKey(character, code, keyCode) {
+    const session = await this.page.createCDPSession();
+    try {
+      const key = {key: character, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode};
+      await session.send('Input.dispatchKeyEvent', {type: 'keyDown', text: character, unmodifiedText: character, ...key});
+      await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+    } finally {
+      await session.detach();
+    }
+  }
+
+  // A character entered with no key event of its own, as an input method
+  // or a phone's on-screen keyboard enters it.
+  async typeCharacter(character) {
+    await this.page.keyboard.sendCharacter(character);
+  }
+
+  // Pastes `text` as a person does: copied in another page (select all,
+  // Ctrl-C), then pasted into the terminal with Shift-Insert.
+  async paste(text) {
+    const helper = await this.browser.newPage();
+    try {
+      await helper.setContent('<textarea></textarea>');
+      await helper.focus('textarea');
+      await helper.keyboard.type(text);
+      await helper.keyboard.down('Control');
+      await helper.keyboard.press('KeyA');
+      await helper.keyboard.press('KeyC');
+      await helper.keyboard.up('Control');
+    } finally {
+      await helper.close();
+    }
+    await this.page.bringToFront();
+    await this.withModifier('Shift', 'Insert');
+  }
+
+  // ==== The screen ====
+
+  // The 25 rows of the terminal as the page shows them, trailing blanks
+  // removed, joined by line breaks: the form of the expected screens.
+  async screen() {
+    const rows = await this.page.$$eval('.xterm-accessibility-tree > div', (divs) => divs.map((d) => d.textContent));
+    assert.equal(rows.length, ROWS, 'rows on the screen');
+    return rows.map((row) => row.replace(/[\s\u00a0]+$/u, '')).join('\n');
+  }
+
+  async expectScreen(want, timeoutMs = 10000) {
+    await eventually(() => this.screen(), want, timeoutMs, 'the screen');
+  }
+
+  // Where the cursor stands (column, row, from 1): the emulator keeps the
+  // input element at the cursor's cell.
+  async cursor() {
+    return this.page.$eval('.xterm-helper-textarea', (area) => {
+      const width = parseFloat(area.style.width);
+      const height = parseFloat(area.style.height);
+      return [Math.round(parseFloat(area.style.left) / width) + 1, Math.round(parseFloat(area.style.top) / height) + 1];
+    });
+  }
+
+  async expectCursor(column, row) {
+    await eventually(async () => (await this.cursor()).join(','), `${column},${row}`, 5000, 'the cursor');
+  }
+
+  async status() {
+    return this.page.$eval('#status', (line) => line.textContent);
+  }
+
+  async expectEnded(edition, exitStatus) {
+    await eventually(() => this.status(), `Программа ${edition} завершилась, код ${exitStatus}`, 10000, 'the state of the run');
+  }
+
+  async expectRunning(edition) {
+    await eventually(() => this.status(), `Программа ${edition} работает`, 10000, 'the state of the run');
+  }
+}
+
+module.exports = {expected, launchBrowser, PageUnderTest, PAGE_DIR, sleep};

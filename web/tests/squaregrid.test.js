@@ -1,0 +1,79 @@
+// squaregrid in the page: whole runs typed key by key, screens compared
+// whole with those the program's own tests expect.
+'use strict';
+
+const {after, before, describe, test} = require('node:test');
+const {expected, launchBrowser, PageUnderTest} = require('./harness.js');
+
+const screens = expected.squaregrid;
+
+describe('squaregrid in the page', {timeout: 180000}, () => {
+  let browser;
+  before(async () => {
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    if (browser) await browser.close();
+  });
+
+  async function withPage(body) {
+    const page = new PageUnderTest(browser);
+    try {
+      await page.open('#squaregrid');
+      await body(page);
+    } finally {
+      await page.close();
+    }
+  }
+
+  test('a full run shows the title, the prompt and the page, and ends with status 0', () =>
+    withPage(async (page) => {
+      await page.expectScreen(screens.title);
+      await page.expectCursor(1, 25);
+      await page.press('F1');
+      await page.expectScreen(screens.prompt);
+      await page.type('12031985');
+      await page.expectScreen(screens.prompt_12031985);
+      await page.press('Enter');
+      await page.expectScreen(screens.page_12031985);
+      await page.expectCursor(1, 25);
+      await page.type('q');
+      await page.expectEnded('squaregrid', 0);
+      // Row 25 held only the cursor: the page stays as it was.
+      await page.expectScreen(screens.page_12031985);
+      await page.expectCursor(1, 25);
+    }));
+
+  test('an empty date typed ahead gives the page of empty cells', () =>
+    withPage(async (page) => {
+      await page.type(' \rq');
+      await page.expectEnded('squaregrid', 0);
+      await page.expectScreen(screens.page_empty);
+    }));
+
+  test('the 127th character of the date is refused', () =>
+    withPage(async (page) => {
+      // 126 blanks fill the line; the 9 after them would show in the grid.
+      await page.type('x' + ' '.repeat(126) + '9\r');
+      await page.expectScreen(screens.page_empty);
+      await page.press('Escape');
+      await page.expectEnded('squaregrid', 0);
+    }));
+
+  test('Ctrl-C at each stage writes ^C, ends with status 255 and keeps the screen', async () => {
+    const stages = [
+      {keys: '', before: screens.title, after: screens.break_title},
+      {keys: 'x12', before: screens.prompt_12, after: screens.break_prompt_12},
+      {keys: 'x12031985\r', before: screens.page_12031985, after: screens.break_page_12031985},
+    ];
+    for (const stage of stages) {
+      await withPage(async (page) => {
+        await page.type(stage.keys);
+        await page.expectScreen(stage.before);
+        await page.ctrlC();
+        await page.expectEnded('squaregrid', 255);
+        await page.expectScreen(stage.after);
+      });
+    }
+  });
+});
