@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/testing.hpp"
-#include "expected_screens.hpp"  // squarebox's
-#include "screens.hpp"           // squaregrid's
+#include "squarebox/tests/screens.hpp"
+#include "squaregrid/tests/screens.hpp"
 #include "squaregrid.hpp"
 
 namespace {
@@ -49,23 +49,24 @@ std::string object(const Screens& screens) {
 }
 
 Screens squarebox_screens() {
-  using namespace squarebox::expected;
-  const Rows prompt_only = {prompt};
+  using namespace squarebox::screens;
+  using console::testing::rows;
+  const Rows prompt_only = {kPrompt};
   return {
-      {"title", screen(title_screen())},
-      {"prompt", screen(prompt_only)},
-      {"prompt_0503", screen({prompt + "0503"})},
-      {"prompt_empty_line_05031990", screen({prompt, "05031990"})},
-      {"screen_one", screen(screen_one(table_05031990))},
-      {"screen_two", screen(screen_two(table_05031990))},
-      {"screen_one_12", screen(screen_one(table_12))},
-      {"screen_two_12", screen(screen_two(table_12))},
-      {"break_title", screen(with_break(title_screen()))},
-      {"break_prompt", screen(with_break(prompt_only))},
-      {"break_prompt_0503", screen(with_break({prompt + "0503"}))},
-      {"break_prompt_typed", screen(with_break({prompt + "1 2Яё"}))},
-      {"break_screen_one", screen(with_break(screen_one(table_05031990)))},
-      {"break_screen_two", screen(with_break(screen_two(table_05031990)))},
+      {"title", rows(kTitleScreen)},
+      {"prompt", rows(prompt_only)},
+      {"prompt_0503", rows({kPrompt + "0503"})},
+      {"prompt_empty_line_05031990", rows({kPrompt, "05031990"})},
+      {"screen_one", rows(result_screen_1(kTable05031990))},
+      {"screen_two", rows(result_screen_2(kTable05031990))},
+      {"screen_one_12", rows(result_screen_1(kTable12))},
+      {"screen_two_12", rows(result_screen_2(kTable12))},
+      {"break_title", rows(with_break(kTitleScreen))},
+      {"break_prompt", rows(with_break(prompt_only))},
+      {"break_prompt_0503", rows(with_break({kPrompt + "0503"}))},
+      {"break_prompt_typed", rows(with_break({kPrompt + "1 2Яё"}))},
+      {"break_screen_one", rows(with_break(result_screen_1(kTable05031990)))},
+      {"break_screen_two", rows(with_break(result_screen_2(kTable05031990)))},
   };
 }
 
@@ -78,17 +79,19 @@ Screens squaregrid_screens() {
   const auto break_title = console::testing::run_scripted(squaregrid::main, "\x03").last.text;
   // The prompt ends in a blank, which the screen's text form drops.
   const std::string prompt(kPrompt);
-  const std::string prompt_alone = prompt.substr(0, prompt.find_last_not_of(' ') + 1);
+  // "^C" on row 25 and its line end move the page up one row more.
+  Rows break_page = one_row_higher(one_row_higher(kPage12031985));
+  break_page[23] = "^C";
   return {
       {"title", title},
       {"break_title", break_title},
-      {"prompt", rows({prompt_alone})},
+      {"prompt", rows({prompt})},
       {"prompt_12", rows({prompt + "12"})},
       {"prompt_12031985", rows({prompt + "12031985"})},
       {"break_prompt_12", rows({prompt + "12^C"})},
-      {"page_12031985", one_row_higher(kPage12031985)},
-      {"page_empty", one_row_higher(kEmptyPage)},
-      {"break_page_12031985", with_row(one_row_higher(one_row_higher(kPage12031985)), 24, "^C")},
+      {"page_12031985", rows(one_row_higher(kPage12031985))},
+      {"page_empty", rows(one_row_higher(kEmptyPage))},
+      {"break_page_12031985", rows(break_page)},
   };
 }
 
