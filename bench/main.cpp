@@ -6,8 +6,8 @@
 
 #include "measurements.hpp"
 #include "report.hpp"
-#include "squarebox.hpp"
-#include "squaregrid.hpp"
+#include "squarebox/squarebox.hpp"
+#include "squaregrid/squaregrid.hpp"
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 200;

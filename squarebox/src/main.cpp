@@ -1,4 +1,4 @@
 #include "console/console.hpp"
-#include "squarebox.hpp"
+#include "squarebox/squarebox.hpp"
 
 int main() { return console::run(squarebox::main); }

@@ -1,4 +1,4 @@
 #include "console/console.hpp"
-#include "squaregrid.hpp"
+#include "squaregrid/squaregrid.hpp"
 
 int main() { return console::run(squaregrid::main); }

@@ -1,4 +1,4 @@
-#include "square.hpp"
+#include "squaregrid/square.hpp"
 
 #include <string>
 

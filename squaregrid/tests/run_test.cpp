@@ -6,7 +6,7 @@
 
 #include "console/testing.hpp"
 #include "screens.hpp"
-#include "squaregrid.hpp"
+#include "squaregrid/squaregrid.hpp"
 
 namespace squaregrid {
 namespace {
