@@ -34,7 +34,14 @@ INSTALLED_FILES = {
     "share/man/ru/man1/squaregrid.1.gz": 0o644,
     "share/doc/squarebox/copyright": 0o644,
     "share/doc/squarebox/changelog.gz": 0o644,
+    "share/applications/squarebox.desktop": 0o644,
+    "share/applications/squaregrid.desktop": 0o644,
+    "share/icons/hicolor/scalable/apps/squarebox.svg": 0o644,
+    "share/metainfo/org.example.squarebox.metainfo.xml": 0o644,
 }
+# The desktop entries, one for each program, and the AppStream metainfo.
+DESKTOP_ENTRIES = {program: "share/applications/%s.desktop" % program for program in PROGRAMS}
+METAINFO = "share/metainfo/org.example.squarebox.metainfo.xml"
 
 
 def env(name):
