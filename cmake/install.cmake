@@ -53,9 +53,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Reproducible: two builds of the same source give the same bytes. The
 # package's time stamps are the source's (cmake/package_time.cmake, read when
 # cpack runs, so a new commit needs no new configure); cpack writes every
-# member owned by root, and the binaries name no build folder
-# (cmake/hardening.cmake).
+# member owned by root, the modes of the .deb's own members are made
+# independent of the umask (cmake/package_members.cmake), and the binaries
+# name no build folder (cmake/hardening.cmake).
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_time.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_members.cmake)
 set(CPACK_SQUARE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 # The source archive leaves out build trees and the repository.

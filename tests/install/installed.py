@@ -55,6 +55,16 @@ def built_program(program):
     return env(program.upper() + "_BIN")
 
 
+def scratch(name):
+    """A new empty folder for one suite's files, in the build tree. The suite
+    removes it when it ends; one killed on CTest's timeout cannot, and the
+    next run of the suite starts by removing what it left."""
+    path = os.path.join(env("SQUARE_BUILD_DIR"), "test-scratch", name)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
+
+
 def require_tools(*tools):
     missing = [t for t in tools if shutil.which(t) is None]
     if missing:

@@ -9,7 +9,6 @@ import re
 import shutil
 import stat
 import subprocess
-import tempfile
 import unittest
 import xml.etree.ElementTree as ElementTree
 
@@ -30,7 +29,7 @@ class InstallIntoScratchPrefix(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         installed.require_tools("man", "desktop-file-validate", "appstreamcli")
-        cls.prefix = tempfile.mkdtemp(prefix="square-install-")
+        cls.prefix = installed.scratch("install")
         cls.install = subprocess.run(
             [installed.env("CMAKE_COMMAND"), "--install", installed.env("SQUARE_BUILD_DIR"),
              "--prefix", cls.prefix],
