@@ -11,6 +11,19 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
 
+# Manual pages and the changelog are installed compressed, as Debian wants
+# them: gzip -9n stores no name and no time stamp, so the bytes stay the
+# same from build to build. They are compressed when CMake configures (and
+# again whenever the source changes), so that a build builds the programs
+# and nothing else.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+function(square_compressed source output)
+  get_filename_component(folder "${output}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  execute_process(COMMAND "${GZIP_PROGRAM}" -9nc "${source}" OUTPUT_FILE "${output}" COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+endfunction()
+
 install(TARGETS squarebox squaregrid RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped install (`--strip`, and the package) also drops the .comment
 # section, the compilers' version strings, as Debian's dh_strip does.
