@@ -93,7 +93,7 @@ class TerminalReader {
 
 }  // namespace
 
-RecordedRun record_run(Program program, std::string_view keys) {
+RecordedRun record_run(const Program& program, std::string_view keys) {
   int master = -1;
   int slave = -1;
   termios raw{};
@@ -109,12 +109,7 @@ RecordedRun record_run(Program program, std::string_view keys) {
     CountingKeys scripted(keys);
     console::TerminalDisplay terminal(slave, console::Encoding::utf8_encoding());
     FrameRecorder recorder(terminal, scripted);
-    console::Console con(scripted, recorder);
-    try {
-      program(con);
-    } catch (const console::ProgramExit&) {
-    }
-    recorder.finish(con.screen());
+    console::run_program(program, scripted, recorder);
     run.frames = std::move(recorder.frames);
     run.terminal = reader.take(terminal.bytes_sent());
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/program.hpp"
 
 namespace bench {
 
@@ -23,9 +24,9 @@ struct RecordedRun {
   std::string terminal;       // every byte the terminal received
 };
 
-using Program = void (*)(console::Console&);
+using Program = console::Program;
 
 // `keys` are bytes as a UTF-8 terminal sends them.
-RecordedRun record_run(Program program, std::string_view keys);
+RecordedRun record_run(const Program& program, std::string_view keys);
 
 }  // namespace bench

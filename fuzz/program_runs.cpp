@@ -8,6 +8,7 @@
 
 #include "checks.hpp"
 #include "console/cp866.hpp"
+#include "console/program.hpp"
 #include "console/terminal.hpp"
 #include "terminal_emulator.hpp"
 
@@ -59,22 +60,6 @@ class OutputPipe : public Pipe {
     return out;
   }
 };
-
-struct Outcome {
-  int status = 0;
-};
-
-Outcome run_on(Program program, console::KeySource& keys, console::Display& display) {
-  console::Console con(keys, display);
-  Outcome outcome;
-  try {
-    program(con);
-  } catch (const console::ProgramExit& exit) {
-    outcome.status = exit.status;
-  }
-  display.finish(con.screen());
-  return outcome;
-}
 
 // The text dump of a run: the pages it writes.
 class DumpThroughPipe : public console::Display {
@@ -135,13 +120,13 @@ void require_shot(const Shot& shot) {
 
 std::string page(const std::string& text) { return text + "\n\f\n"; }
 
-const std::string& title_of(Program program) {
-  static std::map<Program, std::string> titles;
-  auto found = titles.find(program);
+const std::string& title_of(const ProgramShape& shape) {
+  static std::map<const ProgramShape*, std::string> titles;
+  auto found = titles.find(&shape);
   if (found == titles.end()) {
-    const Run run = console::testing::run_scripted(program, "");
+    const Run run = console::testing::run_scripted(shape.program, "");
     FUZZ_REQUIRE(!run.waits.empty());
-    found = titles.emplace(program, run.waits.front().text).first;
+    found = titles.emplace(&shape, run.waits.front().text).first;
   }
   return found->second;
 }
@@ -165,7 +150,7 @@ void check_program_run(const ProgramShape& shape, std::string_view input) {
   for (const Shot& shot : scripted.waits) require_shot(shot);
   require_shot(scripted.last);
   FUZZ_REQUIRE(!scripted.waits.empty() || scripted.status != 0);
-  if (!scripted.waits.empty()) FUZZ_REQUIRE(scripted.waits.front().text == title_of(shape.program));
+  if (!scripted.waits.empty()) FUZZ_REQUIRE(scripted.waits.front().text == title_of(shape));
   const int waits = static_cast<int>(scripted.waits.size());
   FUZZ_REQUIRE(waits <= shape.waits);
   if (scripted.status == 0) {
@@ -178,7 +163,7 @@ void check_program_run(const ProgramShape& shape, std::string_view input) {
     InputPipe in(input);
     console::FdKeySource keys(in.read_end(), console::KeyDecoder(), false);
     DumpThroughPipe dump;
-    FUZZ_REQUIRE(run_on(shape.program, keys, dump).status == scripted.status);
+    FUZZ_REQUIRE(console::run_program(shape.program, keys, dump) == scripted.status);
     std::string expected;
     for (const Shot& shot : scripted.waits) expected += page(shot.text);
     if (scripted.waits.empty() || scripted.last.text != scripted.waits.back().text) expected += page(scripted.last.text);
@@ -188,7 +173,7 @@ void check_program_run(const ProgramShape& shape, std::string_view input) {
     InputPipe in(input);
     console::FdKeySource keys(in.read_end(), console::KeyDecoder(), false);
     TerminalThroughPipe terminal;
-    FUZZ_REQUIRE(run_on(shape.program, keys, terminal).status == scripted.status);
+    FUZZ_REQUIRE(console::run_program(shape.program, keys, terminal) == scripted.status);
   }
 }
 

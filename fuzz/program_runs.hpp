@@ -9,14 +9,13 @@
 #include <string_view>
 
 #include "console/console.hpp"
+#include "console/program.hpp"
 #include "console/testing.hpp"
 
 namespace fuzz {
 
-using Program = void (*)(console::Console&);
-
 struct ProgramShape {
-  Program program;
+  console::Program program;
   int waits;  // the waits for a key in a run to the end
   // What else holds for a run to the end.
   std::function<void(const console::testing::Run&)> check_full_run;

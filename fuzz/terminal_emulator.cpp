@@ -69,16 +69,23 @@ void TerminalEmulator::control_sequence(std::string_view parameters, char final_
     const bool set = final_byte == 'h';
     if (mode == "7") {
       autowrap_ = set;
+    } else if (mode == "6") {
+      origin_mode_ = set;
     } else {
       FUZZ_REQUIRE(mode == "25");
       cursor_visible_ = set;
     }
     return;
   }
+  if (parameters == "4" && (final_byte == 'h' || final_byte == 'l')) {
+    insert_mode_ = final_byte == 'h';
+    return;
+  }
   const std::vector<int> n = numbers(parameters);
   switch (final_byte) {
     case 'H': {
       FUZZ_REQUIRE(n.size() <= 2);
+      FUZZ_REQUIRE(!origin_mode_);  // positions count from the whole screen
       const int row = n.size() > 0 ? n[0] : 1;
       const int column = n.size() > 1 ? n[1] : 1;
       FUZZ_REQUIRE(row >= 1 && row <= console::kRows && column >= 1 && column <= console::kColumns);
@@ -111,8 +118,10 @@ void TerminalEmulator::line_feed() {
 }
 
 void TerminalEmulator::show(char32_t glyph) {
-  // With autowrap on, a glyph in the last column could wrap or scroll.
+  // With autowrap on, a glyph in the last column could wrap or scroll; in
+  // insert mode it would push the rest of the row along.
   FUZZ_REQUIRE(!autowrap_);
+  FUZZ_REQUIRE(!insert_mode_);
   grid_[static_cast<std::size_t>(row_)][static_cast<std::size_t>(column_)] = glyph;
   if (column_ + 1 < console::kColumns) ++column_;
 }

@@ -35,6 +35,10 @@ class TerminalEmulator {
   int column_ = 0;
   bool autowrap_ = true;
   bool cursor_visible_ = true;
+  // As an earlier program may have left them: the display must turn both off
+  // before it draws.
+  bool insert_mode_ = true;
+  bool origin_mode_ = true;
 };
 
 // The emulated terminal shows exactly the model's cells, each as its code

@@ -13,6 +13,10 @@ Key Console::next_key() {
     display_.present(screen_);
     const Key key = keys_.next_key();
     if (key.type == Key::Type::Wakeup) continue;
+    if (key.type == Key::Type::Redraw) {
+      display_.redraw_all();
+      continue;
+    }
     if (key.type == Key::Type::Break) take_break();
     return key;
   }

@@ -46,7 +46,7 @@ TEST_F(PipeDisplay, first_frame_clears_then_draws_only_what_is_not_blank) {
   screen_.write("Ж┌"_cp866);
   display_->present(screen_);
   // A pipe has no size: the display takes the model's 80x25.
-  EXPECT_EQ(sent(), "\x1b[?7l\x1b[H\x1b[2J\x1b[2;3HЖ┌");
+  EXPECT_EQ(sent(), "\x1b[?7l\x1b[4l\x1b[?6l\x1b[H\x1b[2J\x1b[2;3HЖ┌");
 }
 
 TEST_F(PipeDisplay, unchanged_screen_sends_nothing_and_an_echo_sends_the_character_alone) {
@@ -79,7 +79,7 @@ TEST_F(PipeDisplay, finish_leaves_the_cursor_on_a_fresh_row_with_modes_restored)
   display_->present(screen_);
   sent();
   display_->finish(screen_);
-  EXPECT_EQ(sent(), "\x1b[8;1H\x1b[?7h\x1b[?25h");
+  EXPECT_EQ(sent(), "\x1b[8;1H\x1b[?7h");
 }
 
 TEST_F(PipeDisplay, finish_with_the_bottom_row_used_scrolls_one_row) {
@@ -89,7 +89,7 @@ TEST_F(PipeDisplay, finish_with_the_bottom_row_used_scrolls_one_row) {
   display_->present(screen_);
   sent();
   display_->finish(screen_);
-  EXPECT_EQ(sent(), "\x1b[25;1H\r\n\x1b[?7h\x1b[?25h");
+  EXPECT_EQ(sent(), "\x1b[25;1H\r\n\x1b[?7h");
 }
 
 TEST(Encodings, one_byte_codesets_convert_through_iconv) {
@@ -100,7 +100,11 @@ TEST(Encodings, one_byte_codesets_convert_through_iconv) {
   EXPECT_EQ(koi8.typed_high[0xF6 - 0x80], 0x86);
   const Encoding cp1251 = Encoding::for_codeset("CP1251");
   EXPECT_EQ(cp1251.glyphs[0x86], "\xC6");
-  EXPECT_EQ(cp1251.glyphs[0xDA], "?");         // no box drawing there
+  // No box drawing there: each frame glyph by its closest ASCII form, so
+  // that a table still reads as one; other missing characters are "?".
+  const std::pair<int, const char*> stand_ins[] = {
+      {0xC4, "-"}, {0xCD, "="}, {0xB3, "|"}, {0xBA, "|"}, {0xDA, "+"}, {0xCE, "+"}, {0xD7, "+"}, {0xB0, "?"}};
+  for (const auto& [byte, ascii] : stand_ins) EXPECT_EQ(cp1251.glyphs[static_cast<std::size_t>(byte)], ascii) << byte;
   const Encoding ibm866 = Encoding::for_codeset("IBM866");
   for (int b = 0x80; b < 0x100; ++b) EXPECT_EQ(ibm866.glyphs[b], std::string(1, static_cast<char>(b))) << b;
 }

@@ -1,4 +1,4 @@
-#include "console/console.hpp"
+#include "console/program.hpp"
 #include "squarebox/squarebox.hpp"
 
-int main() { return console::run(squarebox::main); }
+int main() { return console::run(squarebox::main, "squarebox"); }

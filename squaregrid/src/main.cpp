@@ -1,4 +1,4 @@
-#include "console/console.hpp"
+#include "console/program.hpp"
 #include "squaregrid/squaregrid.hpp"
 
-int main() { return console::run(squaregrid::main); }
+int main() { return console::run(squaregrid::main, "squaregrid"); }

@@ -2,6 +2,7 @@
 // model numbered, a frame of box-drawing glyphs, a line read and a wait.
 #include "console/console.hpp"
 #include "console/cp866.hpp"
+#include "console/program.hpp"
 
 using namespace console::cp866::literals;
 
@@ -34,4 +35,4 @@ void demo(console::Console& con) {
 
 }  // namespace
 
-int main() { return console::run(demo); }
+int main() { return console::run(demo, "console_demo"); }

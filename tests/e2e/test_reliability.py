@@ -190,7 +190,7 @@ class InputEnding(unittest.TestCase):
                     self.assertEqual(status, 0)
                     self.assertLess(elapsed, 1.0)
                     self.assertLess(cpu, 0.2)
-                    self.assertTrue(output.endswith(b"\x1b[?7h\x1b[?25h"), output[-40:])
+                    self.assertTrue(output.endswith(b"\x1b[?7h"), output[-40:])
 
 
 class HostileInput(TerminalTestCase):

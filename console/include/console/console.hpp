@@ -30,6 +30,9 @@ class Display {
   virtual ~Display() = default;
   // Brings what is shown up to date with the model.
   virtual void present(const Screen& screen) = 0;
+  // The terminal may show anything now (it was resized, or the program
+  // resumed): the next present draws everything.
+  virtual void redraw_all() {}
   // A wait for a key begins (after present).
   virtual void key_wait(const Screen&) {}
   // The run ends.
@@ -85,10 +88,5 @@ class Console {
   KeySource& keys_;
   Display& display_;
 };
-
-// Runs a program on the standard streams: a terminal when they are one,
-// a byte stream and a text dump otherwise.  Returns the exit status: 0, or
-// the status of a ProgramExit.
-int run(void (*program)(Console&));
 
 }  // namespace console

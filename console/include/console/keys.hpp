@@ -24,6 +24,7 @@ struct Key {
     // Not key presses; only key sources give these.
     EndOfStream,  // the input has ended, for good
     Wakeup,       // a signal interrupted the wait: time to bring the view up to date
+    Redraw,       // the terminal was resized or resumed: draw everything again
   };
   Type type = Type::Other;
   char ch = 0;

@@ -44,6 +44,9 @@ class Screen {
     return {&cells_[index(1, row)], static_cast<std::size_t>(kColumns)};
   }
 
+  // The same cells and the same cursor.
+  friend bool operator==(const Screen&, const Screen&) = default;
+
  private:
   static constexpr std::size_t index(int column, int row) {
     return static_cast<std::size_t>((row - 1) * kColumns + (column - 1));

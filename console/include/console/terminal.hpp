@@ -1,76 +1,59 @@
-// The back ends on the standard streams: a real terminal, a byte stream
-// of keys, and a text dump of the screens for output that is no terminal.
+// The back ends on file descriptors: a real terminal, a byte stream of
+// keys, and a text dump of the screens for output that is no terminal.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "console/console.hpp"
+#include "console/encoding.hpp"
+#include "console/renderer.hpp"
+#include "console/terminal_state.hpp"
 
 namespace console {
 
-// How the terminal's characters are encoded: what to send for each code
-// page 866 byte, and how to read the bytes typed.
-struct Encoding {
-  bool utf8 = true;
-  std::array<std::string, 256> glyphs;        // the bytes that show each cell
-  std::array<std::int16_t, 128> typed_high{};  // one-byte sets: input byte 0x80+i to code page 866
-
-  static Encoding utf8_encoding();
-  // The locale's codeset (setlocale must have run): UTF-8 for UTF-8 and
-  // plain ASCII, the codeset itself through iconv otherwise.
-  static Encoding from_locale();
-  // For a codeset by its name, as nl_langinfo(CODESET) gives it.
-  static Encoding for_codeset(const char* codeset);
-  KeyDecoder decoder() const { return utf8 ? KeyDecoder() : KeyDecoder(typed_high); }
+// A read or write that failed: the run ends with a message and status 1.
+struct IoError {
+  const char* what;  // "read error" or "write error"
+  int error;         // errno
 };
 
 // Keys read from a file descriptor: a terminal in raw mode or a byte stream.
+// With a terminal state, a resize or a resume ends the wait as a Redraw.
 class FdKeySource : public KeySource {
  public:
-  FdKeySource(int fd, KeyDecoder decoder, bool terminal)
-      : fd_(fd), terminal_(terminal), decoder_(std::move(decoder)) {}
+  FdKeySource(int fd, KeyDecoder decoder, bool terminal, TerminalState* state = nullptr)
+      : fd_(fd), terminal_(terminal), state_(state), decoder_(std::move(decoder)) {}
   Key next_key() override;
   void discard_pending() override;
 
  private:
   int fd_;
   bool terminal_;
+  TerminalState* state_;
   bool ended_ = false;
   KeyDecoder decoder_;
 };
 
-// Draws the screen model on a terminal at its top left, sending only the
-// cells that changed.  A terminal smaller than the model shows the part
-// that holds the cursor; nothing ever wraps or scrolls the terminal.
+// Draws the screen model on a terminal through the renderer and keeps the
+// terminal state's restore sequence up to date, when it is given one.
 class TerminalDisplay : public Display {
  public:
-  TerminalDisplay(int fd, Encoding encoding);
+  TerminalDisplay(int fd, Encoding encoding, TerminalState* state = nullptr);
   void present(const Screen& screen) override;
+  void redraw_all() override;
   void finish(const Screen& screen) override;
 
   // Bytes sent so far, for measurements.
   std::uint64_t bytes_sent() const { return bytes_sent_; }
 
  private:
-  struct Size {
-    int rows;
-    int columns;
-  };
-  Size query_size() const;
-  void move_cursor(std::string& out, int row, int column);
-  void update_restore_sequence();
+  TerminalSize query_size() const;
   void send(const std::string& bytes);
 
   int fd_;
-  Encoding encoding_;
-  Size size_{0, 0};
-  bool first_ = true;
-  std::vector<std::int16_t> front_;  // what the terminal shows; -1 unknown
-  int cursor_row_ = -1;               // terminal's cursor, from 0; -1 unknown
-  int cursor_column_ = -1;
+  TerminalState* state_;
+  Renderer renderer_;
   std::uint64_t bytes_sent_ = 0;
 };
 
@@ -89,20 +72,23 @@ class TextDumpDisplay : public Display {
   std::string last_;
 };
 
-// Raw mode on the input terminal and the signal handlers that put the
-// terminal back on every way out; the destructor restores it too.
-class TerminalSession {
+// Two displays fed the same calls: the screens on the user's terminal and
+// their text dump into a file.
+class BothDisplays : public Display {
  public:
-  // `input_terminal` is -1 when the input is no terminal.
-  explicit TerminalSession(int input_terminal);
-  ~TerminalSession();
-  TerminalSession(const TerminalSession&) = delete;
-  TerminalSession& operator=(const TerminalSession&) = delete;
-  // Terminal modes as they were; the restore sequence is the display's.
-  void restore();
+  BothDisplays(Display& first, Display& second) : first_(first), second_(second) {}
+  void present(const Screen& screen) override;
+  void redraw_all() override;
+  void key_wait(const Screen& screen) override;
+  void finish(const Screen& screen) override;
+
+ private:
+  Display& first_;
+  Display& second_;
 };
 
-// Writes all of `bytes`, retrying short writes; gives up on a dead descriptor.
+// Writes all of `bytes`, retrying short writes; throws IoError when the
+// descriptor fails.
 void write_all(int fd, const char* bytes, std::size_t size);
 
 }  // namespace console

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "console/program.hpp"
+
 namespace console::testing {
 
 ScriptedKeys::ScriptedKeys(std::string_view bytes) {
@@ -18,17 +20,10 @@ Shot RecordingDisplay::shot(const Screen& screen) {
   return {screen_text(screen), screen.cursor_column(), screen.cursor_row()};
 }
 
-Run run_scripted(const std::function<void(Console&)>& program, std::string_view input) {
+Run run_scripted(const Program& program, std::string_view input) {
   ScriptedKeys keys(input);
   RecordingDisplay display;
-  Console con(keys, display);
-  int status = 0;
-  try {
-    program(con);
-  } catch (const ProgramExit& exit) {
-    status = exit.status;
-  }
-  display.finish(con.screen());
+  const int status = run_program(program, keys, display);
   return {status, std::move(display.waits), std::move(display.last)};
 }
 

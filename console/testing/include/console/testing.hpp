@@ -1,4 +1,5 @@
-// Running a program, or part of one, on scripted keys, for tests.
+// Running a program, or part of one, on scripted keys: support for the
+// tests, the benchmark and the fuzz targets, never linked into a program.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/program.hpp"
 
 namespace console::testing {
 
@@ -52,7 +54,7 @@ struct Run {
 
 // Runs `program` on the keys that `input` (bytes as a UTF-8 terminal sends
 // them) decodes to, then the end of input.
-Run run_scripted(const std::function<void(Console&)>& program, std::string_view input);
+Run run_scripted(const Program& program, std::string_view input);
 
 // Joins rows into the screen_text() form: exactly 25 lines, the missing
 // ones empty.  Lets a test write a screen as a list of its rows.

@@ -1,0 +1,29 @@
+// Running a program on the console: the one place that builds the console,
+// runs the program, takes its exit and finishes the display.  The real run,
+// the tests, the benchmark, the fuzz targets and the browser all go through
+// run_program; run() wires it to the standard streams.
+#pragma once
+
+#include <functional>
+
+#include "console/console.hpp"
+
+namespace console {
+
+using Program = std::function<void(Console&)>;
+
+// Runs `program` on `keys` and `display`, then finishes the display.
+// Returns the exit status: 0, or the status of a ProgramExit (255 after
+// Ctrl-C).  An IoError from a back end ends the run too: the display is
+// finished as far as it still can be and the error passes on.
+int run_program(const Program& program, KeySource& keys, Display& display);
+
+// Runs `program` on the standard streams: the screens are drawn on the
+// terminal when standard output is one, or on the controlling terminal when
+// the keys come from it and standard output is a file; a text dump goes to
+// standard output when it is no terminal, or when TERM is "dumb".  Returns
+// the exit status; after a read or write error, the message
+// "NAME: write error: REASON" on standard error and status 1.
+int run(const Program& program, const char* name);
+
+}  // namespace console
