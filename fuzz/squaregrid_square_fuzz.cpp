@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "checks.hpp"
-#include "squarebox/square.hpp"
+#include "squaregrid/square.hpp"
 
 namespace {
 

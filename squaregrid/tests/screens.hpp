@@ -103,7 +103,10 @@ inline std::string page_before_scroll(std::string_view row1, std::string_view ro
   rows[0] = row1;
   rows[1] = row2;
   for (std::size_t i = 0; i < left.size(); ++i) rows[2 + i] = left[i];
-  for (const auto& [row, legend] : kLegends) rows[row - 1] = write_over(rows[row - 1], 30, legend);
+  for (const auto& [row, legend] : kLegends) {
+    const auto at = static_cast<std::size_t>(row - 1);
+    rows[at] = write_over(rows[at], 30, legend);
+  }
   rows[24] = write_over(rows[24], 45, kClosingLine);
   return join(rows);
 }
