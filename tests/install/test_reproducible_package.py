@@ -23,7 +23,10 @@ import installed
 
 # Two folders whose paths differ in length too, and two umasks.
 BUILDS = (("first", 0o022), ("the-second-build-folder", 0o002))
-BUILD_SECONDS = 400  # each; both stay under the CTest timeout (900 s)
+# Each build's limit, and diffoscope's: all stay under the CTest timeout
+# (900 s), so that the suite ends by itself and removes its folders.
+BUILD_SECONDS = 360
+DIFFOSCOPE_SECONDS = 60
 
 
 def build_environment():
@@ -157,8 +160,13 @@ class ReproduciblePackage(unittest.TestCase):
                 return
         report = "the two packages differ:\n  " + "\n  ".join(differences(first, second))
         if shutil.which("diffoscope"):
-            shown = subprocess.run(["diffoscope", "--text", "-", first, second], capture_output=True, timeout=300)
-            report += "\ndiffoscope says:\n" + "\n".join(shown.stdout.decode(errors="replace").splitlines()[:200])
+            try:
+                shown = subprocess.run(["diffoscope", "--text", "-", first, second], capture_output=True,
+                                       timeout=DIFFOSCOPE_SECONDS)
+                report += "\ndiffoscope says:\n" + "\n".join(
+                    shown.stdout.decode(errors="replace").splitlines()[:200])
+            except subprocess.TimeoutExpired:
+                report += "\n(diffoscope took more than %d s)" % DIFFOSCOPE_SECONDS
         self.fail(report)
 
     def test_every_time_stamp_in_the_package_is_the_commit_time(self):
