@@ -1,5 +1,5 @@
 #include <fcntl.h>
-#include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
@@ -17,13 +17,8 @@ namespace {
 // The controlling terminal, when it is the terminal the keys come from: the
 // screens are drawn there while standard output goes to a file.  -1 if none.
 int open_keyboard_terminal(int input_fd) {
-  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat tty {};
-  struct stat input {};
-  if (fstat(fd, &tty) == 0 && fstat(input_fd, &input) == 0 && tty.st_rdev == input.st_rdev) return fd;
-  ::close(fd);
-  return -1;
+  if (tcgetsid(input_fd) != getsid(0)) return -1;  // the keys come from another terminal
+  return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
 bool dumb_terminal() {

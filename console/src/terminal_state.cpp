@@ -79,7 +79,9 @@ TerminalState::TerminalState(int input_terminal, int output_terminal)
                                            | ICRNL  // CR stays CR: Enter is told from Ctrl-J
                                            | INPCK | ISTRIP
                                            | IXON);  // Ctrl-S and Ctrl-Q are keys, not flow control
-    raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // no output processing: the display sends CR LF itself
+    // No output processing where the display draws: it sends CR LF itself.
+    // A text dump on the terminal (TERM=dumb) keeps LF as a line end.
+    if (output_fd_ >= 0) raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     raw_.c_cflag |= CS8;
     raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO      // the console echoes what it accepts
                                            | ICANON  // a byte at a time, not a line

@@ -35,7 +35,7 @@ class Pane:
         self.socket = "e2e-%d-%d" % (os.getpid(), time.monotonic_ns())
         with open(os.path.join(self.dir, "tmux.conf"), "w") as f:
             f.write(CONFIG)
-        self.files = {k: os.path.join(self.dir, k) for k in ("before", "after", "status", "stopped", "go")}
+        self.files = {k: os.path.join(self.dir, k) for k in ("before", "after", "status", "stopped", "go", "killed")}
         os.mkfifo(self.files["go"])
         program = " ".join(shlex.quote(a) for a in argv)
         if stdin is not None:
@@ -44,7 +44,11 @@ class Pane:
         # program gets a process group of its own, so that a stop (SIGTSTP)
         # really stops it; the shell then waits for `resume()` and runs `fg`.
         script = ("set -m; ulimit -c 0; stty -g > {before}; {program}; s=$?; "
-                  "while [ $s -eq 148 ]; do : > {stopped}; read _ < {go}; rm {stopped}; fg > /dev/null; s=$?; done; "
+                  "while [ $s -eq 148 ]; do : > {stopped}; read how < {go}; rm {stopped}; "
+                  "if [ \"$how\" = kill ]; then pid=$(jobs -p %1); kill %1; "
+                  # the job is gone once its process is: bash may have reaped it already
+                  "while [ -e /proc/$pid ]; do sleep 0.05; done; : > {killed}; s=0; "
+                  "else fg > /dev/null; s=$?; fi; done; "
                   "echo $s > {status}.tmp; stty -g > {after}; mv {status}.tmp {status}; exec sleep 3600").format(
                       program=program, **{k: shlex.quote(v) for k, v in self.files.items()})
         environment = {"LANG": "C.UTF-8", "LC_ALL": ""}
@@ -90,7 +94,12 @@ class Pane:
     def resume(self):
         """Lets the shell bring the stopped program back with `fg`."""
         with open(self.files["go"], "w") as f:
-            f.write("go\n")
+            f.write("fg\n")
+
+    def kill_stopped(self):
+        """Lets the shell end the stopped program with `kill %1`, as a user would."""
+        with open(self.files["go"], "w") as f:
+            f.write("kill\n")
 
     def resize(self, width, height):
         self.width, self.height = width, height

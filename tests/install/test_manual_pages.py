@@ -17,11 +17,11 @@ HEADINGS = {
            "ТЕРМИНАЛЫ И КОДИРОВКИ", "ПРИМЕРЫ", "СМОТРИТЕ ТАКЖЕ"],
 }
 KEYS = {
-    "en": ["Enter", "Backspace", "Esc", "Function, cursor and Alt keys", "Ctrl-D, Ctrl-Z", "Ctrl-C"],
-    "ru": ["Enter", "Backspace", "Esc", "Функциональные клавиши, клавиши курсора и Alt",
+    "en": ["Enter", "Backspace", "Esc", "Function and cursor keys, Alt with a key", "Ctrl-D, Ctrl-Z", "Ctrl-C"],
+    "ru": ["Enter", "Backspace", "Esc", "Функциональные клавиши, клавиши курсора, Alt с клавишей",
            "Ctrl-D, Ctrl-Z", "Ctrl-C"],
 }
-EXIT_STATUSES = ["0", "255", "128+n"]
+EXIT_STATUSES = ["0", "255", "1", "128+n"]
 # The piped example leaves the title and the result screens in its file,
 # as the pages say, and the page shows the first result screen.
 SHOWN_SCREEN = {"squarebox": 1, "squaregrid": 1}
