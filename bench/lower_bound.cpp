@@ -32,7 +32,7 @@ std::size_t cursor_position_bytes(Position to) {
 std::size_t resend_bytes(std::string_view row_cells, Position cursor, Position to) {
   if (cursor.row != to.row || cursor.column > to.column) return SIZE_MAX;
   std::size_t bytes = 0;
-  for (int c = cursor.column; c < to.column; ++c) bytes += glyph_bytes(static_cast<unsigned char>(row_cells[c - 1]));
+  for (int c = cursor.column; c < to.column; ++c) bytes += glyph_bytes(static_cast<unsigned char>(row_cells[static_cast<std::size_t>(c - 1)]));
   return bytes;
 }
 
@@ -82,7 +82,8 @@ Bound frame_bound(const console::Screen& shown, const console::Screen& next) {
     const std::string_view before = shown.row(row);
     const std::string_view after = next.row(row);
     for (int c = 0; c < console::kColumns;) {
-      if (before[c] == after[c]) {
+      const auto at = [](int column) { return static_cast<std::size_t>(column); };
+      if (before[at(c)] == after[at(c)]) {
         ++c;
         continue;
       }
@@ -90,8 +91,8 @@ Bound frame_bound(const console::Screen& shown, const console::Screen& next) {
       bound.move_bytes += move;
       bound.reach_bytes += std::min(move, resend_bytes(after, cursor, {row, c + 1}));
       ++bound.runs;
-      for (; c < console::kColumns && before[c] != after[c]; ++c)
-        bound.glyph_bytes += glyph_bytes(static_cast<unsigned char>(after[c]));
+      for (; c < console::kColumns && before[at(c)] != after[at(c)]; ++c)
+        bound.glyph_bytes += glyph_bytes(static_cast<unsigned char>(after[at(c)]));
       cursor = {row, std::min(c + 1, console::kColumns)};
     }
   }

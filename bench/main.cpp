@@ -6,8 +6,8 @@
 
 #include "measurements.hpp"
 #include "report.hpp"
-#include "squarebox.hpp"
-#include "squaregrid.hpp"
+#include "squarebox/squarebox.hpp"
+#include "squaregrid/squaregrid.hpp"
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 200;
@@ -21,11 +21,11 @@ int main(int argc, char** argv) {
     std::cerr << "square_bench: no scratch folder\n";
     return 1;
   }
-  const bench::Setup setup{REPLAY_PATH, PEAK_MEMORY_PATH, scratch, runs};
+  const bench::Setup setup{PROGRAMS_LINK_THE_RUNTIME, REPLAY_PATH, PEAK_MEMORY_PATH, scratch, runs};
   // The full runs: any key, the date and Enter, then a key for each result screen.
   const bench::Subject subjects[] = {
-      {"squarebox", squarebox::main, SQUAREBOX_PATH, "x", "12031985", "xx"},
-      {"squaregrid", squaregrid::main, SQUAREGRID_PATH, "x", "12031985", "x"},
+      {"squarebox", squarebox::main, SQUAREBOX_PATH, "x", "12031985", "xx", SQUAREBOX_STATIC_RUNTIME_PATH},
+      {"squaregrid", squaregrid::main, SQUAREGRID_PATH, "x", "12031985", "x", SQUAREGRID_STATIC_RUNTIME_PATH},
   };
   int status = 0;
   for (const bench::Subject& subject : subjects) {

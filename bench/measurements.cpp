@@ -107,46 +107,59 @@ Captured capture(const Subject& subject, const Setup& setup, const RecordedRun& 
   return c;
 }
 
+// The program as built, the same program with the C++ runtime linked in,
+// and the replay, started in turn run by run.
 void time_first_frames(const Subject& subject, const Setup& setup, const RecordedRun& recorded,
                        const Captured& captured, Figures& figures) {
   std::vector<double> program;
+  std::vector<double> static_runtime;
   std::vector<double> baseline;
   bool same = true;
   for (int i = 0; i < setup.runs; ++i) {
     const TerminalRun own =
         run_on_terminal({subject.executable}, captured.first_frame.size(), subject.terminal_keys());
+    const TerminalRun linked_in = run_on_terminal({subject.static_runtime_executable}, captured.first_frame.size(),
+                                                  subject.terminal_keys());
     const TerminalRun replay =
         run_on_terminal({setup.replay, captured.first_frame_file}, captured.first_frame.size(), "");
     figures.terminal_bytes = own.output.size();
-    same = same && own.output == recorded.terminal;
-    if (!own.first_frame_ms || !replay.first_frame_ms || own.output != recorded.terminal ||
-        replay.output != captured.first_frame || !exited_cleanly(own.status) || !exited_cleanly(replay.status)) {
+    same = same && own.output == recorded.terminal && linked_in.output == recorded.terminal;
+    if (!own.first_frame_ms || !linked_in.first_frame_ms || !replay.first_frame_ms ||
+        own.output != recorded.terminal || linked_in.output != recorded.terminal ||
+        replay.output != captured.first_frame || !exited_cleanly(own.status) || !exited_cleanly(linked_in.status) ||
+        !exited_cleanly(replay.status)) {
       ++figures.mismatches;
       continue;
     }
     program.push_back(*own.first_frame_ms);
+    static_runtime.push_back(*linked_in.first_frame_ms);
     baseline.push_back(*replay.first_frame_ms);
   }
   figures.same_as_recorded = same;
   figures.first_frame = {median(program), median(baseline)};
+  figures.first_frame_static_runtime = {median(static_runtime), median(baseline)};
 }
 
 void time_piped_runs(const Subject& subject, const Setup& setup, const Captured& captured, Figures& figures) {
   const std::string keys = subject.piped_keys();
   std::vector<double> program;
+  std::vector<double> static_runtime;
   std::vector<double> baseline;
   for (int i = 0; i < setup.runs; ++i) {
     const PipedRun own = run_piped({subject.executable}, keys);
+    const PipedRun linked_in = run_piped({subject.static_runtime_executable}, keys);
     const PipedRun replay = run_piped({setup.replay, captured.piped_file}, keys);
-    if (own.output != captured.piped || replay.output != captured.piped || !exited_cleanly(own.status) ||
-        !exited_cleanly(replay.status)) {
+    if (own.output != captured.piped || linked_in.output != captured.piped || replay.output != captured.piped ||
+        !exited_cleanly(own.status) || !exited_cleanly(linked_in.status) || !exited_cleanly(replay.status)) {
       ++figures.mismatches;
       continue;
     }
     program.push_back(milliseconds(own.elapsed));
+    static_runtime.push_back(milliseconds(linked_in.elapsed));
     baseline.push_back(milliseconds(replay.elapsed));
   }
   figures.piped_run = {median(program), median(baseline)};
+  figures.piped_run_static_runtime = {median(static_runtime), median(baseline)};
 }
 
 using Runner = std::function<int(const std::vector<std::string>&)>;
@@ -214,6 +227,7 @@ void time_lone_esc(const Subject& subject, const RecordedRun& recorded, Figures&
 Figures measure(const Subject& subject, const Setup& setup) {
   Figures figures;
   figures.runs = setup.runs;
+  figures.runtime_linked_in = setup.runtime_linked_in;
   const RecordedRun recorded = record_run(subject.program, subject.terminal_keys());
   if (recorded.frames.empty() || recorded.terminal.size() != bytes_in_frames(recorded))
     throw std::runtime_error("the terminal did not receive what the display sent");

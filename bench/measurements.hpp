@@ -20,11 +20,13 @@ struct Subject {
   std::string before_date; // keys up to the date prompt
   std::string date;        // typed at the prompt, then Enter
   std::string after_date;  // keys after Enter, to the end
+  std::string static_runtime_executable;  // the same program with the C++ runtime linked in
   std::string terminal_keys() const { return before_date + date + "\r" + after_date; }
   std::string piped_keys() const { return before_date + date + "\n" + after_date; }
 };
 
 struct Setup {
+  bool runtime_linked_in;   // whether the programs as built carry the C++ runtime
   std::string replay;       // the baseline executable
   std::string peak_memory;  // runs a command and reports its peak memory
   std::string scratch;      // a folder for the captured bytes
@@ -54,6 +56,9 @@ struct Figures {
   std::vector<std::size_t> echo_goal;   // that character's own bytes
   Timing first_frame;                   // pseudo-terminal: start to the whole first frame
   Timing piped_run;                     // pipes: start to exit
+  bool runtime_linked_in = false;       // in the programs as built
+  Timing first_frame_static_runtime;    // the same two for the executable with the runtime linked in
+  Timing piped_run_static_runtime;
   Memory terminal_memory;
   Memory piped_memory;
   double lone_esc_ms = 0;               // Esc typed to the line taken back

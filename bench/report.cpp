@@ -55,12 +55,16 @@ void print_table(std::ostream& out, const std::string& name, const Figures& f) {
       "the character itself: " + std::to_string(goal) + " B", format("%.2f", worst),
       "the character alone: " + verdict(f.echo_bytes == f.echo_goal && !f.echo_bytes.empty()));
 
-  row(out, "time to the first frame (pseudo-terminal)", format("%.3f ms", f.first_frame.program_ms),
-      "replay " + format("%.3f ms", f.first_frame.baseline_ms), format("%.2f", f.first_frame.ratio()),
-      "≤ 1.5: " + verdict(f.first_frame.ratio() <= kTimeGoal));
-  row(out, "whole run, piped input and output", format("%.3f ms", f.piped_run.program_ms),
-      "replay " + format("%.3f ms", f.piped_run.baseline_ms), format("%.2f", f.piped_run.ratio()),
-      "≤ 1.5: " + verdict(f.piped_run.ratio() <= kTimeGoal));
+  // The start-up with each C++ runtime: as built, and linked in.
+  const std::string as_built = f.runtime_linked_in ? "runtime linked in" : "shared runtime";
+  const auto time_row = [&out](const std::string& what, const Timing& t) {
+    row(out, what, format("%.3f ms", t.program_ms), "replay " + format("%.3f ms", t.baseline_ms),
+        format("%.2f", t.ratio()), "≤ 1.5: " + verdict(t.ratio() <= kTimeGoal));
+  };
+  time_row("time to the first frame (pseudo-terminal), " + as_built, f.first_frame);
+  time_row("whole run, piped input and output, " + as_built, f.piped_run);
+  time_row("time to the first frame (pseudo-terminal), runtime linked in", f.first_frame_static_runtime);
+  time_row("whole run, piped input and output, runtime linked in", f.piped_run_static_runtime);
 
   row(out, "peak resident memory (pseudo-terminal)", mib(f.terminal_memory.program_kib),
       "replay " + mib(f.terminal_memory.baseline_kib), format("%.2f", f.terminal_memory.ratio()), "none set");

@@ -1,6 +1,7 @@
 # Install rules and packaging: `cmake --install` puts both programs, their
-# manual pages (English, and Russian under ru/) and the copyright and
-# changelog under the prefix; `cpack` makes a Debian package of the same.
+# manual pages (English, and Russian under ru/), their desktop entries, icon
+# and AppStream metainfo, and the copyright and changelog under the prefix;
+# `cpack` makes a Debian package of the same.
 include(GNUInstallDirs)
 
 # Folders made by the install are rwxr-xr-x whatever the umask, as a
@@ -10,7 +11,30 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
 
+# Manual pages and the changelog are installed compressed, as Debian wants
+# them: gzip -9n stores no name and no time stamp, so the bytes stay the
+# same from build to build. They are compressed when CMake configures (and
+# again whenever the source changes), so that a build builds the programs
+# and nothing else.
+find_program(GZIP_PROGRAM gzip REQUIRED)
+function(square_compressed source output)
+  get_filename_component(folder "${output}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  execute_process(COMMAND "${GZIP_PROGRAM}" -9nc "${source}" OUTPUT_FILE "${output}" COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
+endfunction()
+
 install(TARGETS squarebox squaregrid RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (`--strip`, and the package) also drops the .comment
+# section, the compilers' version strings, as Debian's dh_strip does.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program squarebox squaregrid)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
 add_subdirectory(${PROJECT_SOURCE_DIR}/packaging ${PROJECT_BINARY_DIR}/packaging)
 
@@ -38,6 +62,16 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The dependencies come from the libraries the binaries link (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+
+# Reproducible: two builds of the same source give the same bytes. The
+# package's time stamps are the source's (cmake/package_time.cmake, read when
+# cpack runs, so a new commit needs no new configure); cpack writes every
+# member owned by root, the modes of the .deb's own members are made
+# independent of the umask (cmake/package_members.cmake), and the binaries
+# name no build folder (cmake/hardening.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package_time.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_members.cmake)
+set(CPACK_SQUARE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 # The source archive leaves out build trees and the repository.
 set(CPACK_SOURCE_GENERATOR TGZ)

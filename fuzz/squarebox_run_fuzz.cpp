@@ -9,7 +9,7 @@
 #include "checks.hpp"
 #include "console/cp866.hpp"
 #include "program_runs.hpp"
-#include "squarebox.hpp"
+#include "squarebox/squarebox.hpp"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "checks.hpp"
-#include "square.hpp"
+#include "squarebox/square.hpp"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "checks.hpp"
 #include "console/cp866.hpp"
 #include "program_runs.hpp"
-#include "squaregrid.hpp"
+#include "squaregrid/squaregrid.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "checks.hpp"
-#include "square.hpp"
+#include "squaregrid/square.hpp"
 
 namespace {
 

@@ -134,7 +134,7 @@ bool TerminalState::in_foreground() const {
 void TerminalState::set_restore_sequence(std::string_view bytes) {
   const int next = 1 - current_;
   const std::size_t n = std::min(bytes.size(), sizeof sequence_[next]);
-  if (n > 0) std::memcpy(sequence_[next], bytes.data(), n);  // an empty view may have no data()
+  if (n > 0) std::memcpy(sequence_[next], bytes.data(), n);  // an empty view may hold no pointer
   length_[next] = static_cast<sig_atomic_t>(n);
   current_ = next;  // the handlers see either the old sequence or the new one, whole
 }

@@ -119,7 +119,7 @@ TEST(Encodings, one_byte_codesets_convert_through_iconv) {
       {0xC4, "-"}, {0xCD, "="}, {0xB3, "|"}, {0xBA, "|"}, {0xDA, "+"}, {0xCE, "+"}, {0xD7, "+"}, {0xB0, "?"}};
   for (const auto& [byte, ascii] : stand_ins) EXPECT_EQ(cp1251.glyphs[static_cast<std::size_t>(byte)], ascii) << byte;
   const Encoding ibm866 = Encoding::for_codeset("IBM866");
-  for (int b = 0x80; b < 0x100; ++b) EXPECT_EQ(ibm866.glyphs[b], std::string(1, static_cast<char>(b))) << b;
+  for (int b = 0x80; b < 0x100; ++b) EXPECT_EQ(ibm866.glyphs[static_cast<std::size_t>(b)], std::string(1, static_cast<char>(b))) << b;
 }
 
 TEST(Encodings, utf8_and_plain_ascii_locales_get_utf8) {

@@ -1,4 +1,4 @@
-#include "box_table.hpp"
+#include "squarebox/box_table.hpp"
 
 #include <string_view>
 

@@ -1,8 +1,8 @@
-#include "result_screens.hpp"
+#include "squarebox/result_screens.hpp"
 
 #include <string_view>
 
-#include "box_table.hpp"
+#include "squarebox/box_table.hpp"
 #include "console/cp866.hpp"
 
 namespace squarebox {

@@ -1,4 +1,4 @@
-#include "square.hpp"
+#include "squarebox/square.hpp"
 
 #include <string_view>
 #include <utility>

@@ -1,13 +1,13 @@
-#include "squarebox.hpp"
+#include "squarebox/squarebox.hpp"
 
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "console/cp866.hpp"
-#include "result_screens.hpp"
-#include "square.hpp"
-#include "title_screen.hpp"
+#include "squarebox/result_screens.hpp"
+#include "squarebox/square.hpp"
+#include "squarebox/title_screen.hpp"
 
 namespace squarebox {
 namespace {

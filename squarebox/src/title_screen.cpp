@@ -1,4 +1,4 @@
-#include "title_screen.hpp"
+#include "squarebox/title_screen.hpp"
 
 #include <string_view>
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/testing.hpp"
-#include "squarebox.hpp"
+#include "squarebox/squarebox.hpp"
 
 namespace squarebox::screens {
 

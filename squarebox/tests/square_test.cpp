@@ -1,4 +1,4 @@
-#include "square.hpp"
+#include "squarebox/square.hpp"
 
 #include <array>
 #include <cstdint>

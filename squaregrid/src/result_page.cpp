@@ -1,4 +1,4 @@
-#include "result_page.hpp"
+#include "squaregrid/result_page.hpp"
 
 #include <array>
 #include <string_view>

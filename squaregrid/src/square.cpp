@@ -1,4 +1,4 @@
-#include "square.hpp"
+#include "squaregrid/square.hpp"
 
 #include <string>
 
@@ -7,7 +7,7 @@ namespace {
 
 Text decimal_text(std::int16_t value) { return std::to_string(value); }
 
-std::int16_t line_sum(const std::array<Text, 10>& fq, int first, int second, int third) {
+std::int16_t line_sum(const std::array<Text, 10>& fq, std::size_t first, std::size_t second, std::size_t third) {
   return static_cast<std::int16_t>(fq[first].size() + fq[second].size() + fq[third].size());
 }
 
@@ -42,7 +42,7 @@ Square compute_square(std::string_view typed) {
   append(s.series, s.a3str);
   append(s.series, s.a4str);
 
-  for (const char c : s.series) append(s.fq[value_of(c)], std::string_view(&c, 1));
+  for (const char c : s.series) append(s.fq[static_cast<std::size_t>(value_of(c))], std::string_view(&c, 1));
 
   s.sum357 = line_sum(s.fq, 3, 5, 7);
   s.sum147 = line_sum(s.fq, 1, 4, 7);

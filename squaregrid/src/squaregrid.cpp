@@ -1,12 +1,12 @@
-#include "squaregrid.hpp"
+#include "squaregrid/squaregrid.hpp"
 
 #include <string_view>
 
 #include "console/cp866.hpp"
-#include "result_page.hpp"
-#include "square.hpp"
-#include "text.hpp"
-#include "title_page.hpp"
+#include "squaregrid/result_page.hpp"
+#include "squaregrid/square.hpp"
+#include "squaregrid/text.hpp"
+#include "squaregrid/title_page.hpp"
 
 namespace squaregrid {
 namespace {

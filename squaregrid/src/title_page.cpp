@@ -1,4 +1,4 @@
-#include "title_page.hpp"
+#include "squaregrid/title_page.hpp"
 
 #include <array>
 #include <string_view>

@@ -8,9 +8,9 @@
 #include "console/console.hpp"
 #include "console/cp866.hpp"
 #include "console/testing.hpp"
-#include "result_page.hpp"
+#include "squaregrid/result_page.hpp"
 #include "screens.hpp"
-#include "square.hpp"
+#include "squaregrid/square.hpp"
 
 namespace squaregrid {
 namespace {

@@ -8,7 +8,7 @@
 #include "console/cp866.hpp"
 #include "console/testing.hpp"
 #include "screens.hpp"
-#include "squaregrid.hpp"
+#include "squaregrid/squaregrid.hpp"
 
 namespace squaregrid {
 namespace {

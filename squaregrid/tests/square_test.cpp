@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "square.hpp"
+#include "squaregrid/square.hpp"
 
 namespace squaregrid {
 namespace {

@@ -34,7 +34,14 @@ INSTALLED_FILES = {
     "share/man/ru/man1/squaregrid.1.gz": 0o644,
     "share/doc/squarebox/copyright": 0o644,
     "share/doc/squarebox/changelog.gz": 0o644,
+    "share/applications/squarebox.desktop": 0o644,
+    "share/applications/squaregrid.desktop": 0o644,
+    "share/icons/hicolor/scalable/apps/squarebox.svg": 0o644,
+    "share/metainfo/org.example.squarebox.metainfo.xml": 0o644,
 }
+# The desktop entries, one for each program, and the AppStream metainfo.
+DESKTOP_ENTRIES = {program: "share/applications/%s.desktop" % program for program in PROGRAMS}
+METAINFO = "share/metainfo/org.example.squarebox.metainfo.xml"
 
 
 def env(name):
@@ -46,6 +53,16 @@ def env(name):
 
 def built_program(program):
     return env(program.upper() + "_BIN")
+
+
+def scratch(name):
+    """A new empty folder for one suite's files, in the build tree. The suite
+    removes it when it ends; one killed on CTest's timeout cannot, and the
+    next run of the suite starts by removing what it left."""
+    path = os.path.join(env("SQUARE_BUILD_DIR"), "test-scratch", name)
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    return path
 
 
 def require_tools(*tools):

@@ -1,6 +1,6 @@
 """The Debian package that cpack builds from the build tree: its metadata,
 its contents, the programs unpacked into a scratch root and run on piped
-input, and lintian's verdict."""
+input, their hardening and their C++ runtime, and lintian's verdict."""
 
 import glob
 import gzip
@@ -8,7 +8,6 @@ import os
 import re
 import shutil
 import subprocess
-import tempfile
 import unittest
 
 import installed
@@ -23,13 +22,16 @@ def run(argv, **kwargs):
 class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        installed.require_tools("dpkg", "dpkg-deb", "dpkg-shlibdeps", "file", "lintian")
-        cls.work = tempfile.mkdtemp(prefix="square-deb-")
+        installed.require_tools("dpkg", "dpkg-deb", "dpkg-shlibdeps", "file", "lintian", "hardening-check",
+                                "objdump")
+        cls.work = installed.scratch("debian-package")
         config = os.path.join(installed.env("SQUARE_BUILD_DIR"), "CPackConfig.cmake")
         cls.cpack = run([installed.env("CPACK_COMMAND"), "--config", config, "-G", "DEB",
                          "-B", os.path.join(cls.work, "out")])
         found = glob.glob(os.path.join(cls.work, "out", "*.deb"))
         cls.deb = found[0] if len(found) == 1 else None
+        cls.root = os.path.join(cls.work, "root")
+        cls.unpacked = cls.deb is not None and run(["dpkg-deb", "-x", cls.deb, cls.root]).returncode == 0
 
     @classmethod
     def tearDownClass(cls):
@@ -38,6 +40,10 @@ class DebianPackage(unittest.TestCase):
     def setUp(self):
         self.assertEqual(self.cpack.returncode, 0, self.cpack.stdout.decode() + self.cpack.stderr.decode())
         self.assertIsNotNone(self.deb, "cpack made no single .deb")
+        self.assertTrue(self.unpacked, "dpkg-deb -x failed")
+
+    def packaged_program(self, program):
+        return os.path.join(self.root, "usr", "bin", program)
 
     def field(self, name):
         done = run(["dpkg-deb", "--field", self.deb, name])
@@ -97,30 +103,46 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(entries, expected)
 
     def test_changelog_names_the_package_version(self):
-        root = os.path.join(self.work, "changelog-root")
-        self.assertEqual(run(["dpkg-deb", "-x", self.deb, root]).returncode, 0)
-        with gzip.open(os.path.join(root, "usr/share/doc/squarebox/changelog.gz"), "rt") as f:
+        with gzip.open(os.path.join(self.root, "usr/share/doc/squarebox/changelog.gz"), "rt") as f:
             first = f.readline()
         self.assertRegex(first, r"^squarebox \(%s\) " % re.escape(installed.env("SQUARE_VERSION")))
 
     def test_unpacked_programs_run_on_piped_input(self):
-        root = os.path.join(self.work, "root")
-        done = run(["dpkg-deb", "-x", self.deb, root])
-        self.assertEqual(done.returncode, 0, done.stderr.decode())
         for program in installed.PROGRAMS:
             with self.subTest(program=program):
                 keys = installed.RUN_KEYS[program]
-                status, output = installed.run_piped(os.path.join(root, "usr", "bin", program), keys)
+                status, output = installed.run_piped(self.packaged_program(program), keys)
                 self.assertEqual(status, 0)
                 self.assertEqual(len(installed.screens(output)), installed.RUN_SCREENS[program])
                 self.assertEqual(output, installed.run_piped(installed.built_program(program), keys)[1])
 
-    def test_lintian_reports_no_error(self):
-        done = run(["lintian", "--fail-on", "error", self.deb])
+    def test_packaged_programs_are_hardened(self):
+        # Every check of hardening-check but control-flow protection (CET):
+        # Debian 12 builds without it, and its C start files lack the
+        # property, so no program linked there can have it.
+        for program in installed.PROGRAMS:
+            with self.subTest(program=program):
+                done = run(["hardening-check", "--nocfprotection", self.packaged_program(program)])
+                report = done.stdout.decode() + done.stderr.decode()
+                self.assertEqual(done.returncode, 0, report)
+                for check in ("Position Independent Executable", "Stack protected", "Fortify Source functions",
+                              "Read-only relocations", "Immediate binding"):
+                    self.assertRegex(report, r"\n %s: yes" % check)
+
+    def test_packaged_programs_use_the_shared_cxx_runtime(self):
+        for program in installed.PROGRAMS:
+            with self.subTest(program=program):
+                dump = run(["objdump", "-p", self.packaged_program(program)]).stdout.decode()
+                self.assertIn("libstdc++.so.6", re.findall(r"^\s*NEEDED\s+(\S+)$", dump, re.M))
+        self.assertRegex(self.field("Depends"), r"(^|, )libstdc\+\+6 \(>= ")
+
+    def test_lintian_reports_nothing_even_pedantic(self):
+        # Not one tag, of any severity. (A tag that had to stay would be
+        # overridden in the package, with its reason, and then not shown.)
+        done = run(["lintian", "--pedantic", "--display-info", "--fail-on", "none", self.deb])
         report = done.stdout.decode()
-        print(report, end="")
-        self.assertEqual([line for line in report.splitlines() if line.startswith("E: ")], [])
         self.assertEqual(done.returncode, 0, report + done.stderr.decode())
+        self.assertEqual(report, "")
 
 
 if __name__ == "__main__":

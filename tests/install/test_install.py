@@ -1,13 +1,16 @@
 """`cmake --install` of the build into a scratch prefix: the files it puts
-there, the installed programs run on piped input, and man finding the
-installed pages in English and in Russian."""
+there, the installed programs run on piped input, man finding the installed
+pages in English and in Russian, and the desktop entries and AppStream
+metainfo, as the validators and a desktop read them."""
 
+import configparser
 import os
+import re
 import shutil
 import stat
 import subprocess
-import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 import installed
 
@@ -25,8 +28,8 @@ def files_under(root):
 class InstallIntoScratchPrefix(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        installed.require_tools("man")
-        cls.prefix = tempfile.mkdtemp(prefix="square-install-")
+        installed.require_tools("man", "desktop-file-validate", "appstreamcli")
+        cls.prefix = installed.scratch("install")
         cls.install = subprocess.run(
             [installed.env("CMAKE_COMMAND"), "--install", installed.env("SQUARE_BUILD_DIR"),
              "--prefix", cls.prefix],
@@ -80,6 +83,45 @@ class InstallIntoScratchPrefix(unittest.TestCase):
                                            capture_output=True, timeout=60)
                     self.assertEqual(shown.returncode, 0, shown.stderr.decode())
                     self.assertEqual(shown.stdout.decode().splitlines()[2], heading)
+
+    def test_desktop_entries_and_metainfo_validate_with_nothing_to_report(self):
+        validators = [["desktop-file-validate", os.path.join(self.prefix, entry)]
+                      for entry in installed.DESKTOP_ENTRIES.values()]
+        validators.append(["appstreamcli", "validate", "--pedantic", "--no-net",
+                           os.path.join(self.prefix, installed.METAINFO)])
+        for command in validators:
+            with self.subTest(command=command[0]):
+                done = subprocess.run(command, capture_output=True, timeout=60,
+                                      env=dict(os.environ, LC_ALL="C.UTF-8"))
+                report = done.stdout.decode() + done.stderr.decode()
+                self.assertEqual(done.returncode, 0, report)
+                # desktop-file-validate prints only what it finds; appstreamcli
+                # prints one line for each finding (E:, W:, I: or P:) and a verdict.
+                self.assertEqual([line for line in report.splitlines() if re.match(r"^[EWIP]: ", line)
+                                  or line.startswith(command[-1])], [], report)
+
+    def test_each_desktop_entry_runs_its_program_in_a_terminal_in_english_and_russian(self):
+        for program, entry in installed.DESKTOP_ENTRIES.items():
+            with self.subTest(program=program):
+                parser = configparser.ConfigParser(interpolation=None)
+                parser.optionxform = str
+                parser.read(os.path.join(self.prefix, entry), encoding="utf-8")
+                keys = parser["Desktop Entry"]
+                self.assertEqual((keys["Type"], keys["Exec"], keys["Terminal"]), ("Application", program, "true"))
+                for key in ("Name", "Comment"):
+                    self.assertRegex(keys[key], r"^[ -~]+$")
+                    self.assertRegex(keys[key + "[ru]"], r"[А-Яа-яЁё]")
+                icon = os.path.join("share/icons/hicolor/scalable/apps", keys["Icon"] + ".svg")
+                self.assertIn(icon, installed.INSTALLED_FILES)
+                ElementTree.parse(os.path.join(self.prefix, icon))  # a well-formed SVG document
+
+    def test_metainfo_names_both_programs_their_entries_and_this_version(self):
+        component = ElementTree.parse(os.path.join(self.prefix, installed.METAINFO)).getroot()
+        self.assertEqual(component.get("type"), "console-application")
+        self.assertEqual(sorted(b.text for b in component.iterfind("provides/binary")), list(installed.PROGRAMS))
+        self.assertEqual(sorted(l.text for l in component.iterfind("launchable[@type='desktop-id']")),
+                         sorted(os.path.basename(e) for e in installed.DESKTOP_ENTRIES.values()))
+        self.assertEqual(component.find("releases/release").get("version"), installed.env("SQUARE_VERSION"))
 
 
 if __name__ == "__main__":

@@ -3,8 +3,8 @@
 #include <emscripten.h>
 
 #include "browser.hpp"
-#include "squarebox.hpp"
-#include "squaregrid.hpp"
+#include "squarebox/squarebox.hpp"
+#include "squaregrid/squaregrid.hpp"
 
 extern "C" {
 

@@ -13,7 +13,7 @@
 #include "console/testing.hpp"
 #include "squarebox/tests/screens.hpp"
 #include "squaregrid/tests/screens.hpp"
-#include "squaregrid.hpp"
+#include "squaregrid/squaregrid.hpp"
 
 namespace {
 

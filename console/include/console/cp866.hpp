@@ -50,10 +50,10 @@ inline constexpr std::array<char32_t, 256> kToUnicode = [] {
       // 0xF0
       0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
       0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0};
-  for (int i = 0; i < 32; ++i) t[i] = low[i];
-  for (int i = 32; i < 127; ++i) t[i] = static_cast<char32_t>(i);
+  for (std::size_t i = 0; i < 32; ++i) t[i] = low[i];
+  for (std::size_t i = 32; i < 127; ++i) t[i] = static_cast<char32_t>(i);
   t[127] = 0x2302;
-  for (int i = 0; i < 128; ++i) t[128 + i] = high[i];
+  for (std::size_t i = 0; i < 128; ++i) t[128 + i] = high[i];
   return t;
 }();
 
@@ -62,7 +62,7 @@ inline constexpr std::array<char32_t, 256> kToUnicode = [] {
 constexpr int from_unicode(char32_t cp) {
   if (cp < 0x80) return static_cast<int>(cp);
   for (int i = 128; i < 256; ++i)
-    if (kToUnicode[i] == cp) return i;
+    if (kToUnicode[static_cast<std::size_t>(i)] == cp) return i;
   return -1;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "text.hpp"
+#include "squaregrid/text.hpp"
 
 namespace squaregrid {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "square.hpp"
+#include "squarebox/square.hpp"
 
 namespace squarebox {
 

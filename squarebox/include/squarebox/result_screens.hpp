@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.hpp"
-#include "square.hpp"
+#include "squarebox/square.hpp"
 
 namespace squarebox {
 

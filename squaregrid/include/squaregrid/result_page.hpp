@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/console.hpp"
-#include "square.hpp"
+#include "squaregrid/square.hpp"
 
 namespace squaregrid {
 
