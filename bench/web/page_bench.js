@@ -17,7 +17,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
-const puppeteer = require('puppeteer-core');
+const {launchChromium} = require('../../web/tools/chromium.js');
 
 const [pageDir, baselineDir] = process.argv.slice(2, 4).map((dir) => path.resolve(dir));
 const loadsArgument = process.argv[4];
@@ -176,12 +176,7 @@ async function main() {
               '   (the one-screen program)');
   console.log();
 
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || 'chromium',
-    headless: true,
-    pipe: true,
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--no-first-run'],
-  });
+  const browser = await launchChromium();
   try {
     const variants = [
       {name: 'squarebox', dir: pageDir, hash: '#squarebox', toPrompt: 'F1', prompt: 'ДДММГГГГ): '},

@@ -9,7 +9,7 @@
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const {launchChromium} = require('../tools/chromium.js');
 
 const PAGE_DIR = process.env.PAGE_DIR;
 const PAGE_URL = 'file://' + path.join(PAGE_DIR, 'index.html');
@@ -19,13 +19,7 @@ const ROWS = 25;
 const expected = JSON.parse(execFileSync(process.execPath, [process.env.EXPECTED_SCREENS], {encoding: 'utf8'}));
 
 async function launchBrowser() {
-  return puppeteer.launch({
-    executablePath: process.env.CHROMIUM || 'chromium',
-    headless: true,
-    // A pipe, not a port: the browser goes when this process does.
-    pipe: true,
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check'],
-  });
+  return launchChromium();
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

@@ -5,17 +5,12 @@
 'use strict';
 
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const {launchChromium} = require('./chromium.js');
 
 const [pageDir, output] = process.argv.slice(2);
 
 (async () => {
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    pipe: true,
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader'],
-  });
+  const browser = await launchChromium();
   try {
     const page = await browser.newPage();
     await page.setViewport({width: 960, height: 600});

@@ -1,0 +1,23 @@
+// How the tests, the benchmark and the screenshot start Chromium: headless,
+// through a pipe (the browser goes when the process that started it does),
+// with WebGL from SwiftShader, and without the browser's own background
+// connections.  Its sandbox stays on, except for root, as whom Chromium
+// does not start with it.
+'use strict';
+
+const puppeteer = require('puppeteer-core');
+
+function launchChromium() {
+  const args = ['--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--disable-quic'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || 'chromium',
+    headless: true,
+    pipe: true,
+    args,
+  });
+}
+
+module.exports = {launchChromium};
