@@ -3,8 +3,7 @@ every way out at every stage, stop and resume, resizes, other sizes, input
 that ends early, and hostile bytes typed or pasted."""
 
 import os
-import pty
-import resource
+import shlex
 import signal
 import subprocess
 import sys
@@ -12,7 +11,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import Pane, TerminalTestCase, model_screens, screen_at_read, view  # noqa: E402
+from tmux_harness import Pane, TerminalTestCase, model_screens, run_on_pty, screen_at_read, view  # noqa: E402
 import test_squarebox as box  # noqa: E402
 import test_squaregrid as grid  # noqa: E402
 
@@ -69,26 +68,74 @@ def reach(pane, keys, screen):
     pane.expect_screen(screen)
 
 
+# Every signal whose default action ends a process.  SIGINT is missing only
+# because the shell around the program ends itself when its job dies of
+# one; it takes the same way out as the rest.
+ENDING_SIGNALS = [signal.SIGHUP, signal.SIGQUIT, signal.SIGILL, signal.SIGTRAP, signal.SIGABRT,
+                  signal.SIGBUS, signal.SIGFPE, signal.SIGUSR1, signal.SIGSEGV, signal.SIGUSR2, signal.SIGPIPE,
+                  signal.SIGALRM, signal.SIGTERM, signal.SIGSTKFLT, signal.SIGXCPU, signal.SIGXFSZ,
+                  signal.SIGVTALRM, signal.SIGPROF, signal.SIGIO, signal.SIGPWR, signal.SIGSYS,
+                  signal.SIGRTMIN, signal.SIGRTMIN + 5, signal.SIGRTMAX]
+
+
+def last_used_row(rows):
+    used = [i for i, r in enumerate(rows) if r]
+    return used[-1] + 1 if used else 0
+
+
 class WaysOut(TerminalTestCase):
-    def test_normal_end_ctrl_c_and_signals_at_every_stage(self):
-        ways = [("Ctrl-C", None, 255), ("SIGTERM", signal.SIGTERM, 128 + signal.SIGTERM),
-                ("SIGHUP", signal.SIGHUP, 128 + signal.SIGHUP), ("SIGQUIT", signal.SIGQUIT, 128 + signal.SIGQUIT),
-                ("a crash", signal.SIGSEGV, 128 + signal.SIGSEGV)]
+    def assert_prompt_below(self, pane, screen):
+        """The screen stands as the program left it, and what the shell writes
+        next (its notice of the signal, if any, then the cursor) starts at
+        column 1 of the row below the last one used, scrolling the screen up
+        only as far as that needs."""
+        last = last_used_row(screen)
+        got = pane.settle()
+        for notice_rows in range(0, 4):
+            rows_needed = last + notice_rows + 1  # the cursor ends on the row after the notice
+            kept = screen[max(0, rows_needed - pane.height):last]
+            notice = got[len(kept):len(kept) + notice_rows]
+            if all(notice) and got == kept + notice + [""] * (pane.height - len(kept) - notice_rows):
+                self.assertEqual(pane.cursor(), (1, len(kept) + notice_rows + 1))
+                return
+        pane.expect_screen(screen[:last], timeout=0)  # shows how the screen differs
+
+    def test_ctrl_c_and_every_ending_signal_at_every_stage(self):
         for program, path, stage, keys, screen in each_stage():
-            for way, sig, status in ways:
+            for sig in [None] + ENDING_SIGNALS:
+                way = "Ctrl-C" if sig is None else int(sig)
                 with self.subTest(program=program, stage=stage, way=way), Pane([path]) as pane:
                     reach(pane, keys, screen)
                     if sig is None:
                         pane.keys("C-c")
                     else:
                         os.kill(program_pid(pane), sig)
-                    self.assertEqual(pane.wait_exit(), status)
+                    self.assertEqual(pane.wait_exit(), 255 if sig is None else 128 + sig)
                     self.assert_terminal_restored(pane)
                     if sig is None:
                         # What the model holds after "^C", less the row that
                         # scrolls away when the shell's fresh row would be row 26.
                         after = model_screens([path], keys + "\x03")[-1]
                         pane.expect_screen(after[1:] if after[-1] else after)
+                    else:
+                        self.assert_prompt_below(pane, screen)
+
+    def test_signals_ignored_at_the_start_stay_ignored(self):
+        ignored = [signal.SIGHUP, signal.SIGTERM, signal.SIGUSR1, signal.SIGINT]
+        trap = "trap '' %s; exec %s" % (" ".join(str(int(s)) for s in ignored), shlex.quote(grid.SQUAREGRID))
+        title, page = model_screens([grid.SQUAREGRID], "x12031985\rk")
+        with Pane(["bash", "-c", trap]) as pane:
+            pane.expect_screen(title)
+            pid = program_pid(pane)
+            for sig in ignored:
+                os.kill(pid, sig)
+            time.sleep(0.2)
+            pane.expect_screen(title)
+            pane.type("x12031985\r")
+            pane.expect_screen(page)
+            pane.type("k")
+            self.assertEqual(pane.wait_exit(), 0)
+            self.assert_terminal_restored(pane)
 
     def test_killing_the_pane_ends_the_program(self):
         for program, path, stage, keys, screen in each_stage():
@@ -120,6 +167,21 @@ class StopAndResume(TerminalTestCase):
                 self.assertNotEqual(stty(), pane.stty_before, "raw again")
                 pane.keys("C-c")
                 self.assertEqual(pane.wait_exit(), 255)
+                self.assert_terminal_restored(pane)
+
+
+    def test_kill_of_a_stopped_job_ends_it_at_once(self):
+        for program, path, stage, keys, screen in each_stage():
+            if stage not in ("screen 1", "page"):
+                continue
+            with self.subTest(program=program, stage=stage), Pane([path]) as pane:
+                reach(pane, keys, screen)
+                os.kill(program_pid(pane), signal.SIGTSTP)
+                pane.wait_stopped()
+                pane.kill_stopped()
+                # Gone at once, not stopped again by taking the terminal from the background.
+                pane.wait_for(lambda: os.path.exists(pane.files["killed"]), "the job to end", timeout=2)
+                pane.wait_exit()
                 self.assert_terminal_restored(pane)
 
 
@@ -171,42 +233,13 @@ class Sizes(TerminalTestCase):
 class InputEnding(unittest.TestCase):
     """Standard input a pipe that ends, output a pseudo-terminal."""
 
-    def run_on_pty(self, path, data):
-        master, slave = pty.openpty()
-        before = resource.getrusage(resource.RUSAGE_CHILDREN)
-        start = time.monotonic()
-        process = subprocess.Popen([path], stdin=subprocess.PIPE, stdout=slave, stderr=slave)
-        try:
-            os.close(slave)
-            process.stdin.write(data)
-            process.stdin.close()
-            output = b""
-            while True:
-                try:
-                    chunk = os.read(master, 65536)
-                except OSError:
-                    break
-                if not chunk:
-                    break
-                output += chunk
-                if process.poll() is not None and time.monotonic() - start > 3:
-                    break
-            status = process.wait(timeout=5)
-            elapsed = time.monotonic() - start
-        finally:
-            process.kill()  # if it is still running: a failure of the test
-            process.wait()
-            os.close(master)
-        after = resource.getrusage(resource.RUSAGE_CHILDREN)
-        cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
-        return status, elapsed, cpu, output
-
     def test_programs_finish_at_once_when_input_ends_at_any_stage(self):
         inputs = [b"", b"x", b"x1203", b"x12031985", b"x12031985\r", b"x12031985\rk", b"x\x04\x04"]
         for program, (path, _) in STAGES.items():
             for data in inputs:
                 with self.subTest(program=program, input=data):
-                    status, elapsed, cpu, output = self.run_on_pty(path, data)
+                    status, output, usage, elapsed = run_on_pty([path], data)
+                    cpu = usage.ru_utime + usage.ru_stime
                     self.assertEqual(status, 0)
                     self.assertLess(elapsed, 1.0)
                     self.assertLess(cpu, 0.2)

@@ -25,14 +25,19 @@ same after a SIGKILL (what ctest sends on a timeout).
 """
 
 import atexit
+import fcntl
 import os
+import pty
+import select
 import shlex
 import shutil
 import signal
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import unittest
 
@@ -146,6 +151,58 @@ def view(screen, first_row=1, first_column=1, width=80, height=25):
     its top left cell is the model's column `first_column`, row `first_row`."""
     rows = screen[first_row - 1:first_row - 1 + height]
     return [r[first_column - 1:first_column - 1 + width] for r in rows]
+
+
+# ==== A pseudo-terminal, for what tmux cannot do ====
+
+def run_on_pty(argv, keys=b"", rows=25, columns=80, env=None, keys_on_terminal=False):
+    """Runs `argv` with its output (and, with `keys_on_terminal`, its input)
+    on a pseudo-terminal of `rows` by `columns`; otherwise `keys` come on a
+    pipe that then ends.  Gives the exit status, everything written to the
+    terminal, the program's resource use and the time it took."""
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+    environment = dict(os.environ, **PROGRAM_ENVIRONMENT)
+    environment.update(env or {})
+    start = time.monotonic()
+    process = subprocess.Popen(argv, stdin=slave if keys_on_terminal else subprocess.PIPE, stdout=slave,
+                               stderr=slave, env=environment, start_new_session=True)
+    os.close(slave)
+    try:
+        if keys_on_terminal:
+            time.sleep(0.2)
+            os.write(master, keys)
+        else:
+            process.stdin.write(keys)
+            process.stdin.close()
+        output = b""
+        deadline = start + 20
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([master], [], [], 0.1)
+            if ready:
+                try:
+                    chunk = os.read(master, 65536)
+                except OSError:  # every end of the terminal's other side is closed
+                    break
+                if not chunk:
+                    break
+                output += chunk
+            elif process.poll() is not None:
+                break
+        while True:
+            pid, status, usage = os.wait4(process.pid, os.WNOHANG)
+            if pid:
+                break
+            if time.monotonic() > deadline:
+                process.kill()  # still running: the test fails on its status
+            time.sleep(0.01)
+        process.returncode = os.waitstatus_to_exitcode(status)
+        return process.returncode, output, usage, time.monotonic() - start
+    finally:
+        if process.returncode is None:
+            process.kill()
+            process.wait()
+        os.close(master)
 
 
 # ==== The terminal ====
