@@ -8,6 +8,7 @@
 
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
+const {after, before, describe} = require('node:test');
 const path = require('node:path');
 const {launchChromium} = require('../tools/chromium.js');
 
@@ -17,10 +18,6 @@ const ROWS = 25;
 
 // The screens that the programs' own tests expect (web/tests/expected_screens.cpp).
 const expected = JSON.parse(execFileSync(process.execPath, [process.env.EXPECTED_SCREENS], {encoding: 'utf8'}));
-
-async function launchBrowser() {
-  return launchChromium();
-}
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -177,4 +174,29 @@ class PageUnderTest {
   }
 }
 
-module.exports = {expected, launchBrowser, PageUnderTest, PAGE_DIR, sleep};
+// A suite of tests on one browser.  `body` is given `withPage(hash, test,
+// viewport)`, which opens the page at `hash` in a fresh tab, runs `test` on
+// it and closes it, and `browser()`, for a test that opens a page itself.
+function describeOnPages(name, body) {
+  describe(name, {timeout: 180000}, () => {
+    let browser;
+    before(async () => {
+      browser = await launchChromium();
+    });
+    after(async () => {
+      if (browser) await browser.close();
+    });
+    async function withPage(hash, test, viewport) {
+      const page = new PageUnderTest(browser);
+      try {
+        await page.open(hash, viewport);
+        await test(page);
+      } finally {
+        await page.close();
+      }
+    }
+    body(withPage, () => browser);
+  });
+}
+
+module.exports = {describeOnPages, expected, PageUnderTest, PAGE_DIR, sleep};

@@ -3,28 +3,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const {after, before, describe, test} = require('node:test');
-const {expected, launchBrowser, PageUnderTest, PAGE_DIR} = require('./harness.js');
+const {test} = require('node:test');
+const {describeOnPages, expected, PageUnderTest, PAGE_DIR} = require('./harness.js');
 
-describe('the page', {timeout: 180000}, () => {
-  let browser;
-  before(async () => {
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    if (browser) await browser.close();
-  });
-
-  async function withPage(hash, body, viewport) {
-    const page = new PageUnderTest(browser);
-    try {
-      await page.open(hash, viewport);
-      await body(page);
-    } finally {
-      await page.close();
-    }
-  }
-
+describeOnPages('the page', (withPage, browser) => {
   const current = (page) => page.page.$eval('nav a[aria-current="page"]', (link) => link.textContent);
 
   test('each program has an address of its own; with none it is squarebox', async () => {
@@ -87,7 +69,7 @@ describe('the page', {timeout: 180000}, () => {
 
   test('a request for another host is refused and seen', async () => {
     // The watch on requests that every test relies on.
-    const page = new PageUnderTest(browser);
+    const page = new PageUnderTest(browser());
     await page.open('#squarebox');
     await page.page.goto('http://example.invalid/').catch(() => {});
     assert.deepEqual(page.foreign, ['http://example.invalid/']);

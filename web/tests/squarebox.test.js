@@ -2,29 +2,13 @@
 // whole with those the program's own tests expect.
 'use strict';
 
-const {after, before, describe, test} = require('node:test');
-const {expected, launchBrowser, PageUnderTest} = require('./harness.js');
+const {test} = require('node:test');
+const {describeOnPages, expected} = require('./harness.js');
 
 const screens = expected.squarebox;
 
-describe('squarebox in the page', {timeout: 180000}, () => {
-  let browser;
-  before(async () => {
-    browser = await launchBrowser();
-  });
-  after(async () => {
-    if (browser) await browser.close();
-  });
-
-  async function withPage(body) {
-    const page = new PageUnderTest(browser);
-    try {
-      await page.open('#squarebox');
-      await body(page);
-    } finally {
-      await page.close();
-    }
-  }
+describeOnPages('squarebox in the page', (openPage) => {
+  const withPage = (body) => openPage('#squarebox', body);
 
   test('a full run shows each screen and ends with status 0, the last screen left standing', () =>
     withPage(async (page) => {
