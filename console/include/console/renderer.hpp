@@ -25,7 +25,6 @@ class Renderer {
   // The next frame draws everything again on a terminal of `size`: after a
   // resize, a resume, or at the start.
   void redraw_all(TerminalSize size);
-  bool redraw_pending() const { return redraw_; }
 
   // The bytes that make the terminal show `screen`: the cells that changed,
   // then the cursor.  The model sits at the top left; a terminal smaller
