@@ -39,13 +39,12 @@ struct Shot {
 // Keeps the screen as it stood at each wait for a key and at the end.
 class RecordingDisplay : public Display {
  public:
-  void present(const Screen&) override { ++presents; }
+  void present(const Screen&) override {}  // only the waits and the end are kept
   void key_wait(const Screen& screen) override { waits.push_back(shot(screen)); }
   void finish(const Screen& screen) override { last = shot(screen); }
 
   static Shot shot(const Screen& screen);
 
-  int presents = 0;
   std::vector<Shot> waits;
   Shot last{};
 };
