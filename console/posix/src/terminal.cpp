@@ -33,6 +33,7 @@ Key FdKeySource::next_key() {
     if (auto key = decoder_.next()) return *key;
     if (state_ && state_->take_redraw_request()) return Key::of(Key::Type::Redraw);
     if (ended_) return Key::of(Key::Type::StreamEnded);
+    if (state_ && terminal_ && !state_->take_terminal()) throw IoError{"read error", EIO};
     const int timeout = decoder_.timeout_ms();
     pollfd p{fd_, POLLIN, 0};
     const int ready = poll(&p, 1, timeout);
@@ -66,7 +67,10 @@ void FdKeySource::discard_pending() {
 
 void FdSink::write(std::string_view bytes) { write_all(fd_, bytes.data(), bytes.size()); }
 
-void FdTerminal::write(std::string_view bytes) { write_all(fd_, bytes.data(), bytes.size()); }
+void FdTerminal::write(std::string_view bytes) {
+  if (state_ && !state_->take_terminal()) throw IoError{"write error", EIO};
+  write_all(fd_, bytes.data(), bytes.size());
+}
 
 TerminalSize FdTerminal::size() const {
   winsize ws{};
