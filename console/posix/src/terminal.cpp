@@ -31,9 +31,11 @@ void write_all(int fd, const char* bytes, std::size_t size) {
 Key FdKeySource::next_key() {
   for (;;) {
     if (auto key = decoder_.next()) return *key;
+    // Taken first: a job stopped here from the background comes back with
+    // a redraw to do.
+    if (state_ && terminal_ && !ended_ && !state_->take_terminal()) throw IoError{"read error", EIO};
     if (state_ && state_->take_redraw_request()) return Key::of(Key::Type::Redraw);
     if (ended_) return Key::of(Key::Type::StreamEnded);
-    if (state_ && terminal_ && !state_->take_terminal()) throw IoError{"read error", EIO};
     const int timeout = decoder_.timeout_ms();
     pollfd p{fd_, POLLIN, 0};
     const int ready = poll(&p, 1, timeout);

@@ -100,6 +100,7 @@ TerminalState::TerminalState(int input_terminal, int output_terminal)
   }
   g_active.store(this);
   install_handlers();
+  take_terminal();  // raw at once, so that nothing typed ahead is echoed; a failure shows at the first use
 }
 
 TerminalState::~TerminalState() { restore(); }
@@ -121,6 +122,10 @@ void TerminalState::install_handlers() {
   // Stops: SIGTSTP from kill (Ctrl-Z is a key in raw mode), and the
   // background ones, which give the terminal back only in the foreground.
   for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) handle(sig, on_stop_signal);
+  // The job's own stop from the background is SIGTTOU, as the terminal
+  // sends it; where that was ignored at the start (the jobs of a shell
+  // script with job control get it so), SIGSTOP, which nothing ignores.
+  own_stop_ = handled_count_ > 0 && handled_[handled_count_ - 1].signal == SIGTTOU ? SIGTTOU : SIGSTOP;
   handle(SIGCONT, on_continue_signal);
   handle(SIGWINCH, on_resize_signal);
 }
@@ -147,7 +152,7 @@ bool TerminalState::take_terminal() {
     // stopped (its group is orphaned, or the stop is ignored) never will
     // be in the foreground.
     const sig_atomic_t continued = continued_;
-    kill(0, SIGTTOU);
+    kill(0, own_stop_);
     if (continued_ == continued) return false;
   }
   if (has_modes_ && !raw_in_force_) {

@@ -14,8 +14,9 @@ class TerminalState {
  public:
   // `input_terminal`: the terminal the keys come from, set to raw mode, or
   // -1.  `output_terminal`: the terminal the screens go to, where a signal
-  // writes the restore sequence, or -1.  Installs the signal handlers; only
-  // one TerminalState is active at a time.
+  // writes the restore sequence, or -1.  Installs the signal handlers and
+  // takes the terminal (take_terminal); only one TerminalState is active at
+  // a time.
   TerminalState(int input_terminal, int output_terminal);
   ~TerminalState();
   TerminalState(const TerminalState&) = delete;
@@ -70,6 +71,7 @@ class TerminalState {
   Handled handled_[kMaxHandled]{};
   int handled_count_ = 0;
   volatile sig_atomic_t continued_ = 0;  // SIGCONTs received
+  int own_stop_ = SIGTTOU;               // the signal the job stops itself with
   bool taken_ = false;                   // take_terminal has once held the terminal
   volatile sig_atomic_t restored_ = 0;
 };
