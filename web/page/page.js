@@ -55,12 +55,14 @@
   // ==== Typed bytes, waiting for the program ====
 
   const encoder = new TextEncoder();
+  const BUSY_MS = 50;  // how long the program runs on typed-ahead bytes before a pause
 
   class Keyboard {
     constructor() {
       this.bytes = [];     // Uint8Arrays not yet taken
       this.count = 0;      // bytes in them, however large a paste
       this.wake = null;    // resolves the program's wait
+      this.lastPause = 0;  // when the program last gave the page a task's turn
     }
 
     push(bytes) {
@@ -76,22 +78,30 @@
 
     // Resolves with the number of bytes there, as soon as there are some,
     // or with 0 once timeoutMs passes (a negative timeout waits for ever).
+    // Bytes that are there are handed over at once; but a program that has
+    // run on them for a while (a long paste) resumes in a later task, so
+    // that meanwhile the page draws and takes keys, Ctrl-C among them.
     waitInput(timeoutMs) {
       const now = this.available();
-      if (now > 0 || timeoutMs === 0) return Promise.resolve(now);
+      if (now > 0 || timeoutMs === 0) {
+        if (performance.now() - this.lastPause < BUSY_MS) return Promise.resolve(now);
+        return new Promise((resolve) => setTimeout(() => {
+          this.lastPause = performance.now();
+          resolve(this.available());
+        }, 0));
+      }
       return new Promise((resolve) => {
         let timer = null;
-        this.wake = () => {
+        const done = () => {
           this.wake = null;
-          if (timer !== null) clearTimeout(timer);
+          this.lastPause = performance.now();
           resolve(this.available());
         };
-        if (timeoutMs > 0) {
-          timer = setTimeout(() => {
-            this.wake = null;
-            resolve(this.available());
-          }, timeoutMs);
-        }
+        this.wake = () => {
+          if (timer !== null) clearTimeout(timer);
+          done();
+        };
+        if (timeoutMs > 0) timer = setTimeout(done, timeoutMs);
       });
     }
 
