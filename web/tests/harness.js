@@ -274,7 +274,7 @@ async function withZoomedBrowser(zoom, {width, height}, body) {
     fs.writeFileSync(path.join(profile, 'Default', 'Preferences'),
                      JSON.stringify({partition: {default_zoom_level: {x: Math.log(zoom) / Math.log(1.2)}}}));
     browser = await launchChromium({userDataDir: profile, windowSize: {width, height}});
-    await body(browser);
+    return await body(browser);
   } finally {
     if (browser) await browser.close();
     fs.rmSync(profile, {recursive: true, force: true});
