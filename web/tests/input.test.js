@@ -18,10 +18,11 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
   const ways = [
     {name: 'a phone keyboard under key 229 (Backspace a deletion, Enter a line break)',
      type: (page) => page.typeOnPhone('x05031991\b0\r')},
-    {name: 'a physical key first, then the phone keyboard',
+    {name: 'a physical key first, then text with no key event and the phone keyboard',
      type: async (page) => {
        await page.press('x');
-       await page.typeOnPhone('05031991\b0\r');
+       for (const character of '05031991') await page.typeCharacter(character);
+       await page.typeOnPhone('\b0\r');
      }},
     {name: 'text with no key event, then a physical Backspace and Enter',
      type: async (page) => {

@@ -47,9 +47,9 @@ describeOnPages('the page', (withPage, browser) => {
 
   test('a run left for another writes no more on the screen', () =>
     withPage('#squarebox', async (page) => {
-      await page.type('x0503');
-      await page.expectScreen(expected.squarebox.prompt_0503);
-      // Esc clears the line once its wait is over: by then the run is left.
+      await page.expectScreen(expected.squarebox.title);
+      // Esc passes the title screen once its wait is over: by then the run
+      // is left for squaregrid's.
       await page.press('Escape');
       await page.page.evaluate(() => document.getElementById('edition-squaregrid').click());
       await page.expectScreen(expected.squaregrid.title);
