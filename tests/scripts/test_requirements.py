@@ -4,10 +4,12 @@ that lacks some of the tools it looks for: it installs nothing, prints the
 one apt-get line that would install them and ends with status 2, and so
 does scripts/test; on a machine without apt-get it names the missing tools.
 
-Run as root (as CI does), the scripts run as the user nobody; run by another
-user, as that user with sudo kept off the PATH, so that a password-less sudo
-of the developer's installs nothing either."""
+Run as root (as CI does), the scripts run as the user nobody, from a copy in
+a folder that nobody can read; run by another user, as that user with sudo
+kept off the PATH, so that a password-less sudo of the developer's installs
+nothing either."""
 
+import hashlib
 import os
 import pwd
 import shutil
@@ -31,12 +33,18 @@ def env(name):
 class RequirementsWithoutRoot(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        # A scratch folder that the user nobody can read; the next run
-        # removes one that a killed run left.
-        cls.scratch = os.path.join(env("SQUARE_BUILD_DIR"), "test-scratch", "requirements")
+        # A scratch folder that the user nobody can read, wherever the build
+        # is, one for each build tree: the next run removes one that a run
+        # killed on its timeout left.
+        tree = hashlib.sha256(env("SQUARE_BUILD_DIR").encode()).hexdigest()[:12]
+        cls.scratch = os.path.join("/tmp", "squarebox-requirements-test-" + tree)
         shutil.rmtree(cls.scratch, ignore_errors=True)
-        os.makedirs(cls.scratch)
-        os.chmod(cls.scratch, 0o755)
+        os.makedirs(os.path.join(cls.scratch, "scripts"))
+        for script in ("requirements", "packages.txt", "test"):
+            shutil.copy(os.path.join(env("SQUARE_SOURCE_DIR"), "scripts", script),
+                        os.path.join(cls.scratch, "scripts", script))
+        for folder in (cls.scratch, os.path.join(cls.scratch, "scripts")):
+            os.chmod(folder, 0o755)
 
     @classmethod
     def tearDownClass(cls):
@@ -59,7 +67,7 @@ class RequirementsWithoutRoot(unittest.TestCase):
         return folder
 
     def run_script(self, script, path):
-        argv = [os.path.join(env("SQUARE_SOURCE_DIR"), "scripts", script)]
+        argv = [os.path.join(self.scratch, "scripts", script)]
         if os.geteuid() == 0:
             nobody = pwd.getpwnam("nobody")
             argv = ["setpriv", "--reuid=%d" % nobody.pw_uid, "--regid=%d" % nobody.pw_gid,
