@@ -107,7 +107,8 @@ RecordedRun record_run(const Program& program, std::string_view keys) {
   {
     TerminalReader reader(master);
     CountingKeys scripted(keys);
-    console::TerminalDisplay terminal(slave, console::Encoding::utf8_encoding());
+    console::FdTerminal pty(slave);
+    console::TerminalDisplay terminal(pty, console::Encoding::utf8_encoding());
     FrameRecorder recorder(terminal, scripted);
     console::run_program(program, scripted, recorder);
     run.frames = std::move(recorder.frames);

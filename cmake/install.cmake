@@ -13,9 +13,9 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 
 # Manual pages and the changelog are installed compressed, as Debian wants
 # them: gzip -9n stores no name and no time stamp, so the bytes stay the
-# same from build to build. They are compressed when CMake configures (and
-# again whenever the source changes), so that a build builds the programs
-# and nothing else.
+# same from build to build. The changelog is compressed when CMake
+# configures (and again whenever it changes); the manual pages are made and
+# compressed once their programs are built (man/CMakeLists.txt).
 find_program(GZIP_PROGRAM gzip REQUIRED)
 function(square_compressed source output)
   get_filename_component(folder "${output}" DIRECTORY)

@@ -64,7 +64,7 @@ class OutputPipe : public Pipe {
 // The text dump of a run: the pages it writes.
 class DumpThroughPipe : public console::Display {
  public:
-  DumpThroughPipe() : dump_(out_.write_end()) {}
+  DumpThroughPipe() : sink_(out_.write_end()), dump_(sink_) {}
   void present(const console::Screen& screen) override { dump_.present(screen); }
   void key_wait(const console::Screen& screen) override {
     dump_.key_wait(screen);
@@ -78,13 +78,14 @@ class DumpThroughPipe : public console::Display {
 
  private:
   OutputPipe out_;
+  console::FdSink sink_;
   console::TextDumpDisplay dump_;
 };
 
 // The terminal display, its output replayed after each update.
 class TerminalThroughPipe : public console::Display {
  public:
-  TerminalThroughPipe() : display_(out_.write_end(), console::Encoding::utf8_encoding()) {}
+  TerminalThroughPipe() : pipe_terminal_(out_.write_end()), display_(pipe_terminal_, console::Encoding::utf8_encoding()) {}
   void present(const console::Screen& screen) override {
     display_.present(screen);
     terminal_.receive(out_.drain());
@@ -104,6 +105,7 @@ class TerminalThroughPipe : public console::Display {
 
  private:
   OutputPipe out_;
+  console::FdTerminal pipe_terminal_;
   console::TerminalDisplay display_;
   TerminalEmulator terminal_;
 };

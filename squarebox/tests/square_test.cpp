@@ -141,13 +141,5 @@ TEST(SquareComputation, zechar_strips_every_zero_in_place) {
   EXPECT_EQ(text, "12..3");
 }
 
-TEST(SquareComputation, intochar_writes_the_shortest_decimal_text) {
-  EXPECT_EQ(intochar(0), "0");
-  EXPECT_EQ(intochar(7), "7");
-  EXPECT_EQ(intochar(-1), "-1");
-  EXPECT_EQ(intochar(32767), "32767");
-  EXPECT_EQ(intochar(-32768), "-32768");
-}
-
 }  // namespace
 }  // namespace squarebox

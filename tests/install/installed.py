@@ -95,16 +95,38 @@ def read_page(path):
         return f.read().decode("utf-8")
 
 
-def source_page(language, program):
-    folder = os.path.join(env("SQUARE_SOURCE_DIR"), "man")
-    if language != "en":
-        folder = os.path.join(folder, language)
-    return os.path.join(folder, program + ".1")
+def built_page(language, program):
+    """A manual page as the build makes it, its example session filled in."""
+    return os.path.join(env("SQUARE_BUILD_DIR"), "man", language, program + ".1")
+
+
+def rendered_page(path):
+    """The lines of a page as man shows it on an 80-column terminal, without
+    bold or underlining."""
+    done = subprocess.run(["man", "-l", path], capture_output=True, timeout=60,
+                          env=dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80", MANROFFSEQ="",
+                                   MAN_KEEP_FORMATTING=""))
+    if done.returncode != 0:
+        raise AssertionError("man -l %s: %s" % (path, done.stderr.decode()))
+    return done.stdout.decode("utf-8").splitlines()
+
+
+def shows_rows(lines, rows):
+    """Whether `lines` hold all of `rows` one after the other, each indented
+    alike (as an example shows a screen), trailing blanks aside."""
+    wanted = [row.rstrip() for row in rows]
+    for indent in range(0, 16):
+        block = [(" " * indent + row).rstrip() for row in wanted]
+        for at in range(len(lines) - len(block) + 1):
+            if [line.rstrip() for line in lines[at:at + len(block)]] == block:
+                return True
+    return False
 
 
 # ==== Reading roff source ====
 
-# The escapes that the pages use inside examples, and what they show.
+# The escapes that the pages use in the tags of their paragraphs, and what
+# they show.
 ESCAPES = [(r"\(aq", "'"), (r"\(dq", '"'), (r"\-", "-"), (r"\&", ""), (r"\e", "\\")]
 
 
@@ -136,22 +158,6 @@ def sections(source):
     return found
 
 
-def examples(lines):
-    """The .EX blocks among `lines`, each as its lines unescaped."""
-    blocks, block = [], None
-    for line in lines:
-        if line == ".EX":
-            block = []
-        elif line == ".EE":
-            blocks.append(block)
-            block = None
-        elif block is not None:
-            if line.startswith("."):
-                raise AssertionError("a request inside an example: %r" % line)
-            block.append(unescape(line))
-    return blocks
-
-
 def tagged_paragraphs(lines):
     """The tags of the .TP paragraphs among `lines`, as the page shows them."""
     tags = []
@@ -165,21 +171,6 @@ def tagged_paragraphs(lines):
                 tag = (" " if len(m.group(1)) == 1 else "").join(words)
             tags.append(unescape(tag))
     return tags
-
-
-def example_session(source):
-    """The piped example of a page: the command line (after its "$ ") and
-    the screen that the page shows for it."""
-    headings = dict(sections(source))
-    example = headings.get("EXAMPLES") or headings.get("ПРИМЕРЫ")
-    if example is None:
-        raise AssertionError("the page has no examples section")
-    blocks = examples(example)
-    commands = [i for i, b in enumerate(blocks) if len(b) == 1 and b[0].startswith("$ ")]
-    if len(commands) != 1 or commands[0] + 1 >= len(blocks):
-        raise AssertionError("expected one command followed by its screen in the examples")
-    at = commands[0]
-    return blocks[at][0][2:], blocks[at + 1]
 
 
 def without_trailing_empty_rows(rows):

@@ -45,14 +45,14 @@ class InstallIntoScratchPrefix(unittest.TestCase):
     def test_install_puts_programs_pages_and_notices_under_the_prefix(self):
         self.assertEqual(files_under(self.prefix), installed.INSTALLED_FILES)
 
-    def test_installed_pages_are_the_pages_of_the_source(self):
+    def test_installed_pages_are_the_built_pages(self):
         for language in installed.LANGUAGES:
             for program in installed.PROGRAMS:
                 folder = "man1" if language == "en" else os.path.join(language, "man1")
                 path = os.path.join(self.prefix, "share", "man", folder, program + ".1.gz")
                 with self.subTest(page=path):
                     self.assertEqual(installed.read_page(path),
-                                     installed.read_page(installed.source_page(language, program)))
+                                     installed.read_page(installed.built_page(language, program)))
 
     def test_installed_programs_print_what_the_built_ones_do_on_piped_input(self):
         for program in installed.PROGRAMS:

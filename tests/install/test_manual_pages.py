@@ -1,7 +1,7 @@
-"""The manual pages squarebox(1) and squaregrid(1), English and Russian:
-they render with no warning, name their program for whatis, cover the
-topics a user looks up, and show an example session that is what the
-program really prints."""
+"""The manual pages squarebox(1) and squaregrid(1), English and Russian, as
+the build makes them: they render with no warning, name their program for
+whatis, cover the topics a user looks up, and show an example session whose
+command, typed as man shows it, writes the screen the page shows."""
 
 import os
 import subprocess
@@ -30,7 +30,7 @@ SHOWN_SCREEN = {"squarebox": 1, "squaregrid": 1}
 def pages():
     for language in installed.LANGUAGES:
         for program in installed.PROGRAMS:
-            yield language, program, installed.source_page(language, program)
+            yield language, program, installed.built_page(language, program)
 
 
 class ManualPages(unittest.TestCase):
@@ -69,30 +69,26 @@ class ManualPages(unittest.TestCase):
                 self.assertEqual(installed.tagged_paragraphs(body[HEADINGS[language][3]]), KEYS[language])
                 self.assertEqual(installed.tagged_paragraphs(body[HEADINGS[language][4]]), EXIT_STATUSES)
 
-    def test_russian_page_shows_the_english_example(self):
-        for program in installed.PROGRAMS:
-            with self.subTest(program=program):
-                english = installed.example_session(installed.read_page(installed.source_page("en", program)))
-                russian = installed.example_session(installed.read_page(installed.source_page("ru", program)))
-                self.assertEqual(russian, english)
-
     def test_example_session_is_what_the_program_prints(self):
-        for program in installed.PROGRAMS:
-            command, shown = installed.example_session(
-                installed.read_page(installed.source_page("en", program)))
-            with self.subTest(program=program), tempfile.TemporaryDirectory(prefix="man-example-") as folder:
+        for language, program, page in pages():
+            lines = installed.rendered_page(page)
+            commands = [line.strip()[2:] for line in lines if line.strip().startswith("$ ")]
+            with self.subTest(page=page), tempfile.TemporaryDirectory(prefix="man-example-") as folder:
+                self.assertEqual(len(commands), 1, "the page shows one command")
                 # The command as a user types it, with the built program first on PATH.
                 bin_dir = os.path.join(folder, "bin")
                 os.mkdir(bin_dir)
                 os.symlink(installed.built_program(program), os.path.join(bin_dir, program))
                 env = dict(os.environ, PATH=bin_dir + os.pathsep + os.environ["PATH"], LANG="C.UTF-8", LC_ALL="")
-                done = subprocess.run(["sh", "-c", command], cwd=folder, env=env, capture_output=True, timeout=30)
+                done = subprocess.run(["sh", "-c", commands[0]], cwd=folder, env=env, capture_output=True,
+                                      timeout=30)
                 self.assertEqual(done.returncode, 0, done.stderr.decode())
                 with open(os.path.join(folder, "reading.txt"), "rb") as f:
                     screens = installed.screens(f.read())
                 self.assertEqual(len(screens), installed.RUN_SCREENS[program])
-                self.assertEqual(installed.without_trailing_empty_rows(screens[SHOWN_SCREEN[program]]),
-                                 installed.without_trailing_empty_rows(shown))
+                shown = installed.without_trailing_empty_rows(screens[SHOWN_SCREEN[program]])
+                self.assertTrue(installed.shows_rows(lines, shown),
+                                "the page does not show this screen:\n" + "\n".join(shown))
 
 
 if __name__ == "__main__":

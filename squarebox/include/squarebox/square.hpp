@@ -26,14 +26,17 @@ class Quard {
   std::array<std::string, 16> entries_;
 };
 
-// Everything the result screens show, and the steps that lead to it.
+// Everything the result screens show, and the steps that lead to it.  The
+// members keep the reading's traditional names (a, a1 to a4 and their texts
+// a1str to a4str, num, fq, quard, spec_quard), so that each step is found
+// under the name it has wherever the reading is explained.
 struct Square {
   std::string a;  // the typed word with its zeros removed
-  std::int16_t a1 = 0;
+  std::int16_t a1 = 0;  // the four working numbers
   std::int16_t a2 = 0;
   std::int16_t a3 = 0;
   std::int16_t a4 = 0;
-  std::string a1str;
+  std::string a1str;  // a1 to a4 as decimal texts
   std::string a2str;
   std::string a3str;
   std::string a4str;
@@ -44,7 +47,8 @@ struct Square {
   std::string spec_quard;               // the sum of the diagonal 3,5,7
 };
 
-// Removes every "0" from the text in place and returns the same text.
+// Removes every "0" from the text in place and returns the same text
+// (zechar, like intochar below, keeps the reading's traditional name).
 std::string& zechar(std::string& text);
 
 // The decimal text of a value: "-" before a negative one, "0" for zero.

@@ -1,6 +1,6 @@
 #include "console/program.hpp"
 
-#include "console/terminal.hpp"
+#include "console/io_error.hpp"
 
 namespace console {
 

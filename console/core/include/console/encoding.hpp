@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "console/keys.hpp"
 
@@ -16,13 +18,15 @@ struct Encoding {
   std::array<std::int16_t, 128> typed_high{};  // one-byte sets: input byte 0x80+i to code page 866
 
   static Encoding utf8_encoding();
-  // The locale's codeset (setlocale must have run): UTF-8 for UTF-8 and
-  // plain ASCII, the codeset itself through iconv otherwise.
-  static Encoding from_locale();
-  // For a codeset by its name, as nl_langinfo(CODESET) gives it.  A frame
-  // glyph that the codeset lacks is drawn as its closest ASCII form (- = | +)
-  // so that a box still reads as one; any other missing character is "?".
-  static Encoding for_codeset(const char* codeset);
+
+  // A conversion of one character between UTF-8 and a terminal's one-byte
+  // set, as a back end does it (iconv on POSIX): the bytes, or "" where the
+  // other side lacks the character.
+  using Conversion = std::function<std::string(std::string_view)>;
+  // For a terminal with a one-byte character set.  A frame glyph that the
+  // set lacks is drawn as its closest ASCII form (- = | +) so that a box
+  // still reads as one; any other missing character is "?".
+  static Encoding one_byte(const Conversion& to_terminal, const Conversion& from_terminal);
   KeyDecoder decoder() const { return utf8 ? KeyDecoder() : KeyDecoder(typed_high); }
 };
 

@@ -19,11 +19,15 @@ using Program = std::function<void(Console&)>;
 int run_program(const Program& program, KeySource& keys, Display& display);
 
 // Runs `program` on the standard streams: the screens are drawn on the
-// terminal when standard output is one, or on the controlling terminal when
-// the keys come from it and standard output is a file; a text dump goes to
-// standard output when it is no terminal, or when TERM is "dumb".  Returns
-// the exit status; after a read or write error, the message
+// terminal when standard output is one, or on the terminal the keys come
+// from when standard output is a file; a text dump goes to standard output
+// when it is no terminal, or when TERM is "dumb" (choose_displays).
+// Returns the exit status; after a read or write error, the message
 // "NAME: write error: REASON" on standard error and status 1.
+//
+// Each terminal back end defines it for its platform (console/posix,
+// console/windows); the web edition has no standard streams and runs
+// programs with run_program.
 int run(const Program& program, const char* name);
 
 }  // namespace console

@@ -1,14 +1,15 @@
 #include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 
+#include "console/locale_encoding.hpp"
 #include "console/program.hpp"
+#include "console/standard_streams.hpp"
 #include "console/terminal.hpp"
 
 namespace console {
@@ -26,53 +27,40 @@ bool dumb_terminal() {
   return term != nullptr && std::strcmp(term, "dumb") == 0;
 }
 
+std::string error_reason(int error) { return std::strerror(error); }
+
 }  // namespace
 
 int run(const Program& program, const char* name) {
   std::setlocale(LC_CTYPE, "");
   const bool input_terminal = isatty(STDIN_FILENO) == 1;
-  const bool output_terminal = isatty(STDOUT_FILENO) == 1;
-  const bool dumb = dumb_terminal();  // no escape sequences at all
-  const Encoding encoding = Encoding::from_locale();
+  const DisplayChoice choice = choose_displays({input_terminal, isatty(STDOUT_FILENO) == 1, dumb_terminal()});
+  const Encoding encoding = locale_encoding();
 
   int screen_fd = -1;  // where the screens are drawn, if anywhere
   bool screen_opened = false;
-  if (!dumb && output_terminal) {
+  if (choice.screens == ScreenPlace::StandardOutput) {
     screen_fd = STDOUT_FILENO;
-  } else if (!dumb && input_terminal) {
+  } else if (choice.screens == ScreenPlace::KeyboardTerminal) {
     screen_fd = open_keyboard_terminal(STDIN_FILENO);
     screen_opened = screen_fd >= 0;
   }
 
-  int status = 0;
-  std::optional<IoError> failure;
+  RunOutcome outcome;
   {
     TerminalState state(input_terminal ? STDIN_FILENO : -1, screen_fd);
     FdKeySource keys(STDIN_FILENO, encoding.decoder(), input_terminal, &state);
-    std::optional<TerminalDisplay> terminal;
+    std::optional<FdTerminal> terminal;
+    std::optional<TerminalDisplay> screens;
+    FdSink standard_output(STDOUT_FILENO);
     std::optional<TextDumpDisplay> dump;
-    std::optional<BothDisplays> both;
-    if (screen_fd >= 0) terminal.emplace(screen_fd, encoding, &state);
-    if (!output_terminal || dumb) dump.emplace(STDOUT_FILENO);
-    Display& display = terminal && dump ? both.emplace(*terminal, *dump)
-                       : terminal       ? static_cast<Display&>(*terminal)
-                                        : *dump;
-    try {
-      status = run_program(program, keys, display);
-      // What was typed or pasted into the program and is still pending is
-      // the program's: none of it reaches the shell.
-      keys.discard_pending();
-    } catch (const IoError& error) {
-      failure = error;
-    }
+    if (screen_fd >= 0) screens.emplace(terminal.emplace(screen_fd, &state), encoding);
+    if (choice.text_dump) dump.emplace(standard_output);
+    outcome = run_on_displays(program, keys, screens ? &*screens : nullptr, dump ? &*dump : nullptr);
     state.restore();
   }
   if (screen_opened) ::close(screen_fd);
-  if (failure) {
-    std::fprintf(stderr, "%s: %s: %s\n", name, failure->what, std::strerror(failure->error));
-    return 1;
-  }
-  return status;
+  return report_outcome(outcome, name, error_reason);
 }
 
 }  // namespace console

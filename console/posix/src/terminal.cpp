@@ -62,68 +62,20 @@ void FdKeySource::discard_pending() {
   if (terminal_) tcflush(fd_, TCIFLUSH);
 }
 
-// ==== The terminal display ====
+// ==== Output ====
 
-TerminalDisplay::TerminalDisplay(int fd, Encoding encoding, TerminalState* state)
-    : fd_(fd), state_(state), renderer_(std::move(encoding)) {
-  renderer_.redraw_all(query_size());
-  if (state_) state_->set_restore_sequence(renderer_.restore_sequence());
-}
+void FdSink::write(std::string_view bytes) { write_all(fd_, bytes.data(), bytes.size()); }
 
-TerminalSize TerminalDisplay::query_size() const {
+void FdTerminal::write(std::string_view bytes) { write_all(fd_, bytes.data(), bytes.size()); }
+
+TerminalSize FdTerminal::size() const {
   winsize ws{};
   if (ioctl(fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) return {ws.ws_row, ws.ws_col};
   return {kRows, kColumns};
 }
 
-void TerminalDisplay::redraw_all() { renderer_.redraw_all(query_size()); }
-
-void TerminalDisplay::present(const Screen& screen) {
-  send(renderer_.frame(screen));
-  if (state_) state_->set_restore_sequence(renderer_.restore_sequence());
-}
-
-void TerminalDisplay::finish(const Screen& screen) {
-  present(screen);
-  send(renderer_.restore_sequence());
-  if (state_) state_->set_restore_sequence({});  // nothing more to put back
-}
-
-void TerminalDisplay::send(const std::string& bytes) {
-  if (bytes.empty()) return;
-  write_all(fd_, bytes.data(), bytes.size());
-  bytes_sent_ += bytes.size();
-}
-
-// ==== The text dump ====
-
-void TextDumpDisplay::dump(const Screen& screen) {
-  last_ = screen_text(screen);
-  const std::string page = last_ + "\n\f\n";
-  write_all(fd_, page.data(), page.size());
-}
-
-void TextDumpDisplay::finish(const Screen& screen) {
-  if (screen_text(screen) != last_) dump(screen);  // last_ is empty before the first dump
-}
-
-// ==== Both ====
-
-void BothDisplays::present(const Screen& screen) {
-  first_.present(screen);
-  second_.present(screen);
-}
-void BothDisplays::redraw_all() {
-  first_.redraw_all();
-  second_.redraw_all();
-}
-void BothDisplays::key_wait(const Screen& screen) {
-  first_.key_wait(screen);
-  second_.key_wait(screen);
-}
-void BothDisplays::finish(const Screen& screen) {
-  first_.finish(screen);
-  second_.finish(screen);
+void FdTerminal::keep_restore_sequence(std::string_view bytes) {
+  if (state_) state_->set_restore_sequence(bytes);
 }
 
 }  // namespace console

@@ -1,0 +1,12 @@
+// A read or a write that failed: the run ends with one line on standard
+// error and status 1, after the terminal is put back.
+#pragma once
+
+namespace console {
+
+struct IoError {
+  const char* what;  // "read error" or "write error"
+  int error;         // the back end's own error number: errno, or GetLastError() on Windows
+};
+
+}  // namespace console

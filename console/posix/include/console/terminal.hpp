@@ -1,0 +1,64 @@
+// The POSIX back ends on file descriptors: a real terminal, a byte stream
+// of keys, and a plain output for the text dump.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "console/byte_sink.hpp"
+#include "console/console.hpp"
+#include "console/io_error.hpp"
+#include "console/keys.hpp"
+#include "console/terminal_display.hpp"
+#include "console/terminal_state.hpp"
+#include "console/text_dump.hpp"
+
+namespace console {
+
+// Keys read from a file descriptor: a terminal in raw mode or a byte stream.
+// With a terminal state, a resize or a resume ends the wait as a Redraw.
+class FdKeySource : public KeySource {
+ public:
+  FdKeySource(int fd, KeyDecoder decoder, bool terminal, TerminalState* state = nullptr)
+      : fd_(fd), terminal_(terminal), state_(state), decoder_(std::move(decoder)) {}
+  Key next_key() override;
+  void discard_pending() override;
+
+ private:
+  int fd_;
+  bool terminal_;
+  TerminalState* state_;
+  bool ended_ = false;
+  KeyDecoder decoder_;
+};
+
+// Bytes written to a file descriptor: a file, a pipe, a terminal.
+class FdSink : public ByteSink {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  void write(std::string_view bytes) override;
+
+ private:
+  int fd_;
+};
+
+// A terminal on a file descriptor, for the terminal display: its size from
+// the kernel, and the terminal state's restore sequence kept up to date,
+// when it is given one.
+class FdTerminal : public TerminalOutput {
+ public:
+  explicit FdTerminal(int fd, TerminalState* state = nullptr) : fd_(fd), state_(state) {}
+  void write(std::string_view bytes) override;
+  TerminalSize size() const override;
+  void keep_restore_sequence(std::string_view bytes) override;
+
+ private:
+  int fd_;
+  TerminalState* state_;
+};
+
+// Writes all of `bytes`, retrying short writes; throws IoError when the
+// descriptor fails.
+void write_all(int fd, const char* bytes, std::size_t size);
+
+}  // namespace console
