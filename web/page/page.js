@@ -347,12 +347,16 @@
 
   // ==== The screen fits the window ====
   //
-  // The font is the largest at which the 80×25 cells fit the room.  The
-  // browser's zoom on a desktop makes the room smaller as the page measures
-  // it (in CSS pixels), so that a screen fitted to it would stay as large
-  // as it was: the room is taken as it would be at 100%, and the zoom then
-  // enlarges the screen as it does the page's text, the room scrolling
-  // where it no longer fits.  A phone's pinch zoom leaves the room as it is.
+  // The font is the largest at which the 80×25 cells fit the room, but no
+  // smaller than 12 px, below which text is hard to read: a phone held
+  // upright scrolls the screen sideways (and the page says that turning it
+  // shows the screen whole).  The browser's zoom on a desktop makes the room
+  // smaller as the page measures it (in CSS pixels), so that a screen fitted
+  // to it would stay as large as it was: the room is taken as it would be
+  // at 100%, and the zoom then enlarges the screen as it does the page's
+  // text, the room scrolling where it no longer fits.  A phone's pinch zoom
+  // leaves the room as it is.
+  const MIN_FONT_PX = 12;
   const screenElement = () => term.element.querySelector('.xterm-screen');
 
   // The zoom shows as the window's outer size (screen pixels) over its
@@ -373,10 +377,10 @@
     let size = term.options.fontSize;
     const screen = screenElement();
     const scale = Math.min(width / screen.offsetWidth, height / screen.offsetHeight);
-    size = Math.max(4, Math.floor(size * scale * 4) / 4);
+    size = Math.max(MIN_FONT_PX, Math.floor(size * scale * 4) / 4);
     term.options.fontSize = size;
     // Cell sizes are whole pixels: step down until the screen fits.
-    for (let i = 0; i < 40 && size > 4; ++i) {
+    for (let i = 0; i < 40 && size > MIN_FONT_PX; ++i) {
       if (screen.offsetWidth <= width && screen.offsetHeight <= height) break;
       size -= 0.25;
       term.options.fontSize = size;

@@ -121,31 +121,39 @@ describeOnPages('the page', (withPage, browser) => {
       const room = document.querySelector('main').getBoundingClientRect();
       return {screen: {width: screen.width, height: screen.height, left: screen.left, top: screen.top},
               room: {width: room.width, height: room.height, left: room.left, top: room.top},
-              canvases: document.querySelectorAll('.xterm-screen canvas').length};
+              canvases: document.querySelectorAll('.xterm-screen canvas').length,
+              font: parseFloat(document.querySelector('.xterm-accessibility').style.fontSize),
+              scrollWidth: document.querySelector('main').scrollWidth};
     });
   }
 
   // `heightShare`: the least share of the window's height the screen takes.
+  // Upright, a phone has not the width for 80 columns of legible text (12
+  // px): the screen scrolls sideways, and the page says how to see it whole.
   const windows = [
     {name: 'a desktop', viewport: {width: 1280, height: 800}, heightShare: 0.8},
     {name: 'a small window', viewport: {width: 700, height: 450}, heightShare: 0},
-    {name: 'a phone held upright', viewport: PHONE_UPRIGHT, heightShare: 0, turn: true},
+    {name: 'a phone held upright', viewport: PHONE_UPRIGHT, heightShare: 0, upright: true},
     {name: 'a phone on its side', viewport: PHONE_SIDEWAYS, heightShare: 0.85},
   ];
   for (const w of windows) {
-    test(`the screen fits the window on ${w.name}`, () =>
+    test(`the screen fits the window on ${w.name}, or scrolls with legible text`, () =>
       withPage('#squarebox', async (page) => {
         await page.expectScreen(expected.squarebox.title);
-        const {screen, room, canvases} = await screenBox(page);
-        const box = JSON.stringify({screen, room});
+        const {screen, room, canvases, font, scrollWidth} = await screenBox(page);
+        const box = JSON.stringify({screen, room, font, scrollWidth});
         assert.ok(canvases > 0, 'the screen is drawn by the WebGL renderer');
+        assert.ok(font >= 12, box);
         assert.ok(screen.left >= room.left && screen.top >= room.top, box);
-        assert.ok(screen.width <= room.width && screen.height <= room.height, box);
-        // Filled in one direction at least: not fitted by a tiny font.
-        assert.ok(screen.width > 0.8 * room.width || screen.height > 0.8 * room.height, box);
+        if (w.upright) {
+          assert.ok(screen.width > room.width && scrollWidth >= screen.width, box);
+        } else {
+          assert.ok(screen.width <= room.width && screen.height <= room.height, box);
+          // Filled in one direction at least: not fitted by a tiny font.
+          assert.ok(screen.width > 0.8 * room.width || screen.height > 0.8 * room.height, box);
+        }
         assert.ok(screen.height >= w.heightShare * w.viewport.height, box);
-        // Upright, a phone's screen is small: the page says how to make it larger.
-        assert.equal(await page.page.$eval('#turn', (line) => line.checkVisibility()), Boolean(w.turn));
+        assert.equal(await page.page.$eval('#turn', (line) => line.checkVisibility()), Boolean(w.upright));
       }, w.viewport));
   }
 

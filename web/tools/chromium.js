@@ -9,8 +9,10 @@ const puppeteer = require('puppeteer-core');
 
 //
 // Options: `userDataDir`, a profile of the caller's; `windowSize`, a window
-// of that size whose pages fill it (with no emulated viewport of their own).
-function launchChromium({userDataDir, windowSize} = {}) {
+// of that size whose pages fill it (with no emulated viewport of their own);
+// `pipe: false`, a debugging port in place of the pipe, for a tool that
+// connects to the browser by itself.
+function launchChromium({userDataDir, windowSize, pipe = true} = {}) {
   const args = ['--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--disable-quic'];
@@ -19,7 +21,7 @@ function launchChromium({userDataDir, windowSize} = {}) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || 'chromium',
     headless: true,
-    pipe: true,
+    pipe,
     args,
     ...(userDataDir ? {userDataDir} : {}),
     ...(windowSize ? {defaultViewport: null} : {}),
