@@ -222,6 +222,22 @@ void time_lone_esc(const Subject& subject, const RecordedRun& recorded, Figures&
   figures.echo_ms = median(echo);
 }
 
+// At the date prompt, one paste: the date, 1 MB that the full line
+// refuses, then Enter and the rest of the run; timed from the paste to the
+// end of the run.
+void time_paste(const Subject& subject, const RecordedRun& recorded, Figures& figures) {
+  constexpr std::size_t kPasteBytes = 1 << 20;
+  PtyChild child({subject.executable});
+  if (!child.read_until(recorded.frames.front().bytes)) throw std::runtime_error("no first frame");
+  child.type(subject.before_date);
+  child.read_answer(std::chrono::milliseconds(20));
+  const auto pasted = Clock::now();
+  child.type(subject.date + std::string(kPasteBytes, '7') + "\r" + subject.after_date);
+  child.read_to_end();
+  if (!exited_cleanly(child.wait())) throw std::runtime_error("the run with a paste failed");
+  figures.paste_ms = milliseconds(Clock::now() - pasted);
+}
+
 }  // namespace
 
 Figures measure(const Subject& subject, const Setup& setup) {
@@ -237,6 +253,7 @@ Figures measure(const Subject& subject, const Setup& setup) {
   time_piped_runs(subject, setup, captured, figures);
   measure_memory(subject, setup, captured, figures);
   time_lone_esc(subject, recorded, figures);
+  time_paste(subject, recorded, figures);
   return figures;
 }
 

@@ -63,6 +63,7 @@ struct Figures {
   Memory piped_memory;
   double lone_esc_ms = 0;               // Esc typed to the line taken back
   double echo_ms = 0;                   // a digit typed to its echo, for comparison
+  double paste_ms = 0;                  // a paste of 1 MB at the date prompt, to the end of the run
   int runs = 0;
   int mismatches = 0;                   // runs whose output or status was not the expected
 };

@@ -74,6 +74,8 @@ void print_table(std::ostream& out, const std::string& name, const Figures& f) {
   row(out, "delay of a lone Esc", format("%.1f ms", f.lone_esc_ms),
       "a digit's echo " + format("%.2f ms", f.echo_ms), "",
       "the key decoder waits " + std::to_string(console::KeyDecoder::kEscapeTimeoutMs) + " ms for more bytes");
+  row(out, "1 MB pasted at the date prompt, to the end", format("%.0f ms", f.paste_ms), "", "",
+      "the line refuses all but 126 characters; no frame for each");
   out << "\n";
 
   out << f.frames << " frames; the bound is " << f.bound.glyph_bytes << " B of changed cells and "

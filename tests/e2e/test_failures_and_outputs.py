@@ -17,7 +17,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from tmux_harness import (Pane, TerminalTestCase, binary, last_used_row, model_screens,  # noqa: E402
-                          program_stages, run_on_pty, scratch_folder)
+                          program_stages, run_on_pty, scratch_folder, screen_at_read)
 
 SQUAREBOX = binary("squarebox")
 SQUAREGRID = binary("squaregrid")
@@ -57,14 +57,18 @@ class FailingOutput(unittest.TestCase):
 
 
 class OutputElsewhere(TerminalTestCase):
-    def test_full_device_at_a_terminal_restores_then_reports(self):
-        with Pane(shell("exec %s > /dev/full" % shlex.quote(SQUAREBOX))) as pane:
-            self.assertEqual(pane.wait_exit(), 1)
-            self.assert_terminal_restored(pane)
-            title = model_screens([SQUAREBOX], "")[0]
-            want = title[:]
-            want[last_used_row(title)] = "squarebox: write error: No space left on device"
-            pane.expect_screen(want)
+    def test_a_failing_output_at_a_terminal_restores_then_reports(self):
+        # The screens go to the terminal the keys come from; the text dump
+        # to standard output fails at the first wait.  A closed standard
+        # output is no descriptor for the program's own files to take.
+        for output, reason in [("> /dev/full", "No space left on device"), (">&-", "Bad file descriptor")]:
+            with self.subTest(output=output), Pane(shell("exec %s %s" % (shlex.quote(SQUAREBOX), output))) as pane:
+                self.assertEqual(pane.wait_exit(), 1)
+                self.assert_terminal_restored(pane)
+                title = model_screens([SQUAREBOX], "")[0]
+                want = title[:]
+                want[last_used_row(title)] = "squarebox: write error: " + reason
+                pane.expect_screen(want)
 
     def test_output_to_a_file_at_a_terminal_shows_the_screens_and_writes_the_file(self):
         for program, path in PROGRAMS.items():
@@ -97,19 +101,29 @@ class OutputElsewhere(TerminalTestCase):
 
 
 class Paste(TerminalTestCase):
+    # The keys of a whole run, then more: typed in one go, so that the rest
+    # waits in the terminal's queue; and a paste of 50 KB, whose rest is
+    # still on its way when the program ends.
+    CASES = [
+        ("typed", "squarebox", "type", RUNS["squarebox"] + "echo LEAKED\r" * 400),
+        ("pasted", "squaregrid", "paste", RUNS["squaregrid"] + "1" * 50000 + "\rtouch PWNED\r"),
+    ]
+
     def test_nothing_pasted_into_the_program_reaches_the_shell(self):
-        leftover = os.path.join(scratch_folder(), "leftover")
-        # After the program, read what the terminal still holds for 0.3 s.
-        script = ('%s; s=$?; saved=$(stty -g); stty -icanon min 0 time 3; cat > %s; stty "$saved"; exit $s'
-                  % (shlex.quote(SQUAREBOX), shlex.quote(leftover)))
-        with Pane(shell(script)) as pane:
-            pane.expect_screen(model_screens([SQUAREBOX], "")[0])
-            # More than one read takes: the rest waits in the terminal's queue.
-            pane.type("x05031990\rkk" + "echo LEAKED\r" * 400)
-            self.assertEqual(pane.wait_exit(), 0)
-            self.assert_terminal_restored(pane)
-        with open(leftover, "rb") as f:
-            self.assertEqual(f.read(), b"")
+        for name, program, how, keys in self.CASES:
+            with self.subTest(case=name, program=program):
+                path = PROGRAMS[program]
+                leftover = os.path.join(scratch_folder(), "leftover")
+                # After the program, read what the terminal still holds for 0.3 s.
+                script = ('%s; s=$?; saved=$(stty -g); stty -icanon min 0 time 3; cat > %s; stty "$saved"; exit $s'
+                          % (shlex.quote(path), shlex.quote(leftover)))
+                with Pane(shell(script)) as pane:
+                    pane.expect_screen(model_screens([path], "")[0])
+                    getattr(pane, how)(keys)
+                    self.assertEqual(pane.wait_exit(timeout=10), 0)
+                    self.assert_terminal_restored(pane)
+                with open(leftover, "rb") as f:
+                    self.assertEqual(f.read(), b"")
 
 
 class Sizes(unittest.TestCase):
@@ -135,7 +149,11 @@ class Sizes(unittest.TestCase):
                 status, output, _, _ = run_on_pty([path], keys.encode(), env={"TERM": "dumb"}, keys_on_terminal=True)
                 self.assertEqual(status, 0)
                 self.assertNotIn(b"\x1b", output)
-                want = "".join("\n".join(p) + "\n\f\n" for p in model_screens([path], keys))
+                # The pages of a pipe's dump, and the prompt after the title:
+                # the user reading the terminal is told what to type.
+                pages = model_screens([path], keys)
+                pages.insert(1, screen_at_read([path], "x"))
+                want = "".join("\n".join(p) + "\n\f\n" for p in pages)
                 # Line ends as text on a terminal: CR LF, or the text staircases.
                 self.assertEqual(output.decode(), want.replace("\n", "\r\n"))
 

@@ -330,6 +330,15 @@ class Pane:
     def type(self, text):
         self.tmux("send-keys", "-l", "--", text)
 
+    def paste(self, text):
+        """Pastes `text` (UTF-8) as tmux pastes its buffers: as fast as the
+        program reads, whatever its size."""
+        path = os.path.join(self.dir, "paste")
+        with open(path, "w") as f:
+            f.write(text)
+        self.tmux("load-buffer", "-b", "paste", path)
+        self.tmux("paste-buffer", "-d", "-r", "-b", "paste")
+
     def keys(self, *names):
         self.tmux("send-keys", *names)
 

@@ -42,15 +42,24 @@ BrowserKeySource::BrowserKeySource() : decoder_(Encoding::utf8_encoding().decode
 Key BrowserKeySource::next_key() {
   for (;;) {
     if (auto key = decoder_.next()) return *key;
+    if (take_typed()) continue;  // no wait for bytes already there
     const int timeout = decoder_.timeout_ms();
-    if (page_wait_input(timeout) == 0) {
-      decoder_.elapse(timeout);
-      continue;
-    }
-    char buffer[4096];
-    const int n = page_take_input(buffer, sizeof buffer);
-    decoder_.feed({buffer, static_cast<std::size_t>(n)});
+    if (page_wait_input(timeout) == 0) decoder_.elapse(timeout);
   }
+}
+
+bool BrowserKeySource::key_ready() {
+  while (!decoder_.has_key() && take_typed()) {
+  }
+  return decoder_.has_key();
+}
+
+bool BrowserKeySource::take_typed() {
+  char buffer[4096];
+  const int n = page_take_input(buffer, sizeof buffer);
+  if (n <= 0) return false;
+  decoder_.feed({buffer, static_cast<std::size_t>(n)});
+  return true;
 }
 
 void BrowserKeySource::discard_pending() {

@@ -19,8 +19,14 @@ class BrowserKeySource : public KeySource {
   Key next_key() override;
   // The keys typed ahead are dropped, as a terminal's input is flushed.
   void discard_pending() override;
+  // Takes in what the page holds without waiting for it: a paste costs no
+  // await, and no frame, a key.
+  bool key_ready() override;
 
  private:
+  // Moves the bytes typed so far into the decoder; false when there were none.
+  bool take_typed();
+
   KeyDecoder decoder_;
 };
 

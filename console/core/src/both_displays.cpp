@@ -14,6 +14,10 @@ void BothDisplays::key_wait(const Screen& screen) {
   first_.key_wait(screen);
   second_.key_wait(screen);
 }
+void BothDisplays::line_wait(const Screen& screen) {
+  first_.line_wait(screen);
+  second_.line_wait(screen);
+}
 void BothDisplays::finish(const Screen& screen) {
   first_.finish(screen);
   second_.finish(screen);

@@ -8,9 +8,12 @@ namespace console {
 
 using namespace cp866::literals;
 
+// The screen is drawn when the program would wait for the key: after keys
+// typed ahead are all taken, the screen is the one that drawing after each
+// would have left, so those frames are skipped.
 Key Console::next_key() {
   for (;;) {
-    display_.present(screen_);
+    if (!keys_.key_ready()) display_.present(screen_);
     const Key key = keys_.next_key();
     if (key.type == Key::Type::Wakeup) continue;
     if (key.type == Key::Type::Redraw) {
@@ -32,6 +35,7 @@ void Console::take_break() {
 
 Console::LineEnd Console::edit_line(std::string& line, bool tabs) {
   line.clear();
+  display_.line_wait(screen_);
   for (;;) {
     const Key key = next_key();
     switch (key.type) {
@@ -84,7 +88,7 @@ std::string Console::read_word() {
 }
 
 void Console::wait_key() {
-  display_.present(screen_);
+  if (!keys_.key_ready()) display_.present(screen_);
   display_.key_wait(screen_);
   next_key();
 }

@@ -1,6 +1,7 @@
 // Line and word reads and key waits on scripted keys, screens compared whole.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -189,4 +190,42 @@ TEST(EndOfInput, every_later_read_and_wait_returns_at_once) {
   EXPECT_EQ(got, (std::vector<std::string>{"a", "", ""}));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.waits.size(), 2u);
+}
+
+namespace {
+
+// Counts the frames a run draws.
+class CountingDisplay : public RecordingDisplay {
+ public:
+  void present(const console::Screen&) override { ++frames; }
+  int frames = 0;
+};
+
+}  // namespace
+
+TEST(TypedAhead, keys_already_there_are_drawn_once_they_are_used_up) {
+  // A paste far longer than a line, then Enter and a key; and the same
+  // typed a key at a time, with a pause after each.
+  const std::string paste = "x" + std::string(5000, '7') + "\r" + "k";
+  const auto program = [](Console& con) {
+    con.write("> "_cp866);
+    con.read_line();
+    con.wait_key();
+  };
+  console::testing::ScriptedKeys pasted(paste);
+  CountingDisplay once;
+  console::run_program(program, pasted, once);
+  EXPECT_EQ(once.frames, 1);  // the prompt; the line read and the wait find their keys there
+
+  std::vector<std::string_view> one_by_one;
+  for (std::size_t i = 0; i < paste.size(); ++i) one_by_one.push_back(std::string_view(paste).substr(i, 1));
+  console::testing::ScriptedKeys typed(one_by_one);
+  CountingDisplay each;
+  console::run_program(program, typed, each);
+  EXPECT_EQ(each.frames, static_cast<int>(paste.size()) + 1);  // the prompt, each key and the wait
+  // The same screens either way.
+  EXPECT_EQ(once.last.text, each.last.text);
+  ASSERT_EQ(once.waits.size(), 1u);
+  ASSERT_EQ(each.waits.size(), 1u);
+  EXPECT_EQ(once.waits[0].text, each.waits[0].text);
 }

@@ -8,6 +8,7 @@
 
 #include "console/cp866.hpp"
 #include "console/renderer.hpp"
+#include "console/testing.hpp"
 #include "console/text_dump.hpp"
 
 using console::Encoding;
@@ -129,4 +130,25 @@ TEST(TextDump, writes_the_screen_at_each_wait_and_at_the_end_only_when_it_change
   screen.clear();
   dump.finish(screen);
   EXPECT_EQ(out.take(), blank_rows + "\n\f\n");
+  dump.line_wait(screen);
+  EXPECT_EQ(out.take(), "");  // only a dump read as it comes shows the prompts
+}
+
+TEST(TextDump, read_as_it_comes_it_shows_the_screen_at_each_line_read_too) {
+  struct StringSink : console::ByteSink {
+    void write(std::string_view bytes) override { sent += bytes; }
+    std::string sent;
+  } out;
+  console::TextDumpDisplay dump(out, true);
+  console::testing::ScriptedKeys keys("x\r12\r ");
+  console::run_program(
+      [](console::Console& con) {
+        con.wait_key();
+        con.write("Date: "_cp866);
+        con.read_word();  // an empty line, then the word: the prompt once
+        con.wait_key();
+      },
+      keys, dump);
+  const auto page = [](std::initializer_list<std::string_view> rows) { return console::testing::rows(rows) + "\n\f\n"; };
+  EXPECT_EQ(out.sent, page({}) + page({"Date:"}) + page({"Date:", "12"}));
 }

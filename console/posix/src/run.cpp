@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -29,9 +30,25 @@ bool dumb_terminal() {
 
 std::string error_reason(int error) { return std::strerror(error); }
 
+// A standard descriptor closed at the start (squarebox >&-) is held by
+// /dev/null opened the other way round: no file the program opens takes its
+// number, and a write to it (or a read) still fails with EBADF.
+void hold_closed_standard_descriptors() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest free number, which is fd: the ones below it are open or held.
+    const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+    if (held > fd) {
+      dup2(held, fd);
+      ::close(held);
+    }
+  }
+}
+
 }  // namespace
 
 int run(const Program& program, const char* name) {
+  hold_closed_standard_descriptors();
   std::setlocale(LC_CTYPE, "");
   const bool input_terminal = isatty(STDIN_FILENO) == 1;
   const DisplayChoice choice = choose_displays({input_terminal, isatty(STDOUT_FILENO) == 1, dumb_terminal()});
@@ -55,7 +72,8 @@ int run(const Program& program, const char* name) {
     FdSink standard_output(STDOUT_FILENO);
     std::optional<TextDumpDisplay> dump;
     if (screen_fd >= 0) screens.emplace(terminal.emplace(screen_fd, &state), encoding);
-    if (choice.text_dump) dump.emplace(standard_output);
+    // On a terminal (a dumb one) the dump is read as it comes.
+    if (choice.text_dump) dump.emplace(standard_output, isatty(STDOUT_FILENO) == 1);
     outcome = run_on_displays(program, keys, screens ? &*screens : nullptr, dump ? &*dump : nullptr);
     state.restore();
   }

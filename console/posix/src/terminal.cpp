@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace console {
 
@@ -45,24 +46,50 @@ Key FdKeySource::next_key() {
       decoder_.elapse(timeout);
       continue;
     }
-    char buffer[4096];
-    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-    if (n > 0) {
-      decoder_.feed({buffer, static_cast<std::size_t>(n)});
-    } else if (n == 0) {
-      ended_ = true;  // end of file
-      decoder_.end_of_input();
-    } else if (errno == EINTR) {
-      return Key::of(Key::Type::Wakeup);
-    } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
-      throw IoError{"read error", errno};  // a terminal that hung up gives EIO
-    }
+    if (!read_some()) return Key::of(Key::Type::Wakeup);
   }
 }
 
+bool FdKeySource::read_some() {
+  char buffer[4096];
+  const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+  if (n > 0) {
+    decoder_.feed({buffer, static_cast<std::size_t>(n)});
+  } else if (n == 0) {
+    ended_ = true;  // end of file
+    decoder_.end_of_input();
+  } else if (errno == EINTR) {
+    return false;
+  } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
+    throw IoError{"read error", errno};  // a terminal that hung up gives EIO
+  }
+  return true;
+}
+
+bool FdKeySource::key_ready() {
+  if (decoder_.has_key() || ended_) return true;
+  if (state_ && terminal_ && !state_->take_terminal()) return false;  // next_key reports it
+  pollfd p{fd_, POLLIN, 0};
+  if (poll(&p, 1, 0) != 1) return false;
+  return read_some() && (decoder_.has_key() || ended_);
+}
+
+// The rest of a paste may still be on its way when the run ends: what
+// comes in until the input has been quiet for a while is dropped as well,
+// for a bounded time, so that none of it reaches the shell.
 void FdKeySource::discard_pending() {
   decoder_.discard();
-  if (terminal_) tcflush(fd_, TCIFLUSH);
+  if (!terminal_ || (state_ && !state_->take_terminal())) return;
+  constexpr int kQuietMs = 100;
+  constexpr auto kLimit = std::chrono::seconds(2);
+  const auto deadline = std::chrono::steady_clock::now() + kLimit;
+  for (;;) {
+    tcflush(fd_, TCIFLUSH);
+    pollfd p{fd_, POLLIN, 0};
+    const int ready = poll(&p, 1, kQuietMs);
+    if (ready == 0 || (ready > 0 && !(p.revents & POLLIN))) return;  // quiet, or hung up
+    if (std::chrono::steady_clock::now() >= deadline) return;
+  }
 }
 
 // ==== Output ====

@@ -13,6 +13,7 @@ class BothDisplays : public Display {
   void present(const Screen& screen) override;
   void redraw_all() override;
   void key_wait(const Screen& screen) override;
+  void line_wait(const Screen& screen) override;
   void finish(const Screen& screen) override;
 
  private:

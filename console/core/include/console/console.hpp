@@ -22,6 +22,10 @@ class KeySource {
   virtual Key next_key() = 0;
   // Drops the keys typed but not yet taken.
   virtual void discard_pending() = 0;
+  // Whether next_key() has a key to give without waiting: keys typed or
+  // pasted ahead, taken in without blocking.  The console draws only when
+  // there is none, so that input it cannot use costs no frame a key.
+  virtual bool key_ready() { return false; }
 };
 
 // Where the screen is shown.
@@ -33,8 +37,10 @@ class Display {
   // The terminal may show anything now (it was resized, or the program
   // resumed): the next present draws everything.
   virtual void redraw_all() {}
-  // A wait for a key begins (after present).
+  // A wait for a key begins (after present, unless a key is there already).
   virtual void key_wait(const Screen&) {}
+  // A line read begins: the program waits for a line to be typed.
+  virtual void line_wait(const Screen&) {}
   // The run ends.
   virtual void finish(const Screen&) {}
 };

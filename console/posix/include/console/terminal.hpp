@@ -23,8 +23,13 @@ class FdKeySource : public KeySource {
       : fd_(fd), terminal_(terminal), state_(state), decoder_(std::move(decoder)) {}
   Key next_key() override;
   void discard_pending() override;
+  bool key_ready() override;
 
  private:
+  // Reads what is there once and decodes it; false when a signal cut the
+  // read short.
+  bool read_some();
+
   int fd_;
   bool terminal_;
   TerminalState* state_;

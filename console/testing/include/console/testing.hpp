@@ -22,6 +22,8 @@ class ScriptedKeys : public KeySource {
   explicit ScriptedKeys(std::vector<std::string_view> bursts);
   Key next_key() override;
   void discard_pending() override { decoder_.discard(); }
+  // The keys of the burst under way are typed ahead; the next burst is not.
+  bool key_ready() override { return decoder_.has_key(); }
 
  private:
   KeyDecoder decoder_;
