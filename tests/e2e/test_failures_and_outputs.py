@@ -17,7 +17,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from tmux_harness import (Pane, TerminalTestCase, binary, last_used_row, model_screens,  # noqa: E402
-                          program_stages, run_on_pty, scratch_folder, screen_at_read)
+                          program_pid, program_stages, run_on_pty, scratch_folder, screen_at_read)
 
 SQUAREBOX = binary("squarebox")
 SQUAREGRID = binary("squaregrid")
@@ -88,6 +88,26 @@ class OutputElsewhere(TerminalTestCase):
                     pane.expect_screen(pages[-1])
                 with open(out) as f:
                     self.assertEqual(f.read(), "".join("\n".join(p) + "\n\f\n" for p in pages))
+
+    def test_without_term_the_screens_are_drawn(self):
+        # Only TERM=dumb asks for the text alone; no TERM at all is no such request.
+        pages = model_screens([SQUAREGRID], RUNS["squaregrid"])
+        with Pane(["env", "-u", "TERM", SQUAREGRID]) as pane:
+            pane.expect_screen(pages[0])
+            pane.type("x12031985\r")
+            pane.expect_screen(pages[1])
+            pane.type("k")
+            self.assertEqual(pane.wait_exit(), 0)
+            self.assert_terminal_restored(pane)
+
+    def test_keys_from_a_pipe_and_a_signal_at_a_terminal_put_the_terminal_back(self):
+        # The screens on the terminal, the keys from a pipe that stays open.
+        title = model_screens([SQUAREBOX], "")[0]
+        with Pane(shell("exec %s < <(exec sleep 30)" % shlex.quote(SQUAREBOX))) as pane:
+            pane.expect_screen(title)
+            os.kill(program_pid(pane), signal.SIGTERM)
+            self.assertEqual(pane.wait_exit(), 128 + signal.SIGTERM)
+            self.assert_terminal_restored(pane)
 
     def test_insert_and_origin_mode_left_on_do_not_move_the_screens(self):
         left_on = "printf '\\033[5;20r\\033[?6h\\033[4h'; exec %s" % shlex.quote(SQUAREBOX)

@@ -12,7 +12,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from tmux_harness import (AT_READ, Pane, TerminalTestCase, binary, last_used_row, model_screens,  # noqa: E402
-                          program_stages, run_on_pty, screen_at_read, view)
+                          process_state, program_pid, program_stages, run_on_pty, screen_at_read, view)
 
 SQUAREBOX = binary("squarebox")
 SQUAREGRID = binary("squaregrid")
@@ -29,23 +29,6 @@ def each_stage():
     for program, (path, stages) in STAGES.items():
         for stage, keys, wait in stages:
             yield program, path, stage, keys, stage_screen(path, keys, wait)
-
-
-def program_pid(pane):
-    """The program's pid: the child of the shell that runs it."""
-    def child():
-        out = subprocess.run(["pgrep", "-P", str(pane.pid())], capture_output=True, text=True).stdout.split()
-        return [int(p) for p in out if int(p) > 0]
-    pane.wait_for(lambda: child(), "the program to start")
-    return child()[0]
-
-
-def process_state(pid):
-    try:
-        with open("/proc/%d/stat" % pid) as f:
-            return f.read().rsplit(")", 1)[1].split()[0]
-    except FileNotFoundError:
-        return None
 
 
 def reach(pane, keys, screen):

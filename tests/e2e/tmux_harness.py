@@ -437,6 +437,24 @@ class Pane:
             return f.read().strip()
 
 
+def program_pid(pane):
+    """The program's pid: the child of the shell that runs it."""
+    def child():
+        out = subprocess.run(["pgrep", "-P", str(pane.pid())], capture_output=True, text=True).stdout.split()
+        return [int(p) for p in out if int(p) > 0]
+    pane.wait_for(lambda: child(), "the program to start")
+    return child()[0]
+
+
+def process_state(pid):
+    """R, S, T (stopped), Z, ... as /proc gives it; None once it is gone."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0]
+    except FileNotFoundError:
+        return None
+
+
 class TerminalTestCase(unittest.TestCase):
     """Checks shared by the end-to-end tests."""
 

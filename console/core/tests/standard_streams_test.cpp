@@ -88,3 +88,29 @@ TEST(RunOnDisplays, a_failed_write_ends_the_run_with_status_1_and_its_reason) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(console::report_outcome(console::RunOutcome{255, {}}, "squarebox", reason_of), 255);
 }
+
+namespace {
+
+// Keys whose input fails at the first read, as a terminal that hung up.
+class FailingKeys : public console::KeySource {
+ public:
+  console::Key next_key() override { throw console::IoError{"read error", 5}; }
+  void discard_pending() override {}
+};
+
+// A display whose last write fails as well.
+class FailingAtTheEnd : public console::testing::RecordingDisplay {
+ public:
+  void finish(const console::Screen&) override { throw console::IoError{"write error", 28}; }
+};
+
+}  // namespace
+
+TEST(RunOnDisplays, a_read_error_is_the_one_reported_when_the_last_write_fails_too) {
+  FailingKeys keys;
+  FailingAtTheEnd dump;
+  const console::RunOutcome outcome = console::run_on_displays(ask_twice, keys, nullptr, &dump);
+  ASSERT_TRUE(outcome.failure);
+  EXPECT_STREQ(outcome.failure->what, "read error");
+  EXPECT_EQ(outcome.failure->error, 5);
+}

@@ -99,3 +99,15 @@ TEST(FdKeys, discarding_drops_the_keys_decoded_and_the_terminals_input_queue) {
   tty.type("a");
   EXPECT_EQ(keys.next_key(), Key::character('a'));
 }
+
+TEST(FdKeys, an_esc_as_the_last_byte_of_piped_input_is_the_esc_key) {
+  Pipe pipe;
+  FdKeySource keys(pipe.fds[0], KeyDecoder(), false);
+  write_bytes(pipe.fds[1], "ab\x1b");
+  close(pipe.fds[1]);
+  pipe.fds[1] = -1;
+  EXPECT_EQ(keys.next_key(), Key::character('a'));
+  EXPECT_EQ(keys.next_key(), Key::character('b'));
+  EXPECT_EQ(keys.next_key(), Key::of(Key::Type::Escape));
+  EXPECT_EQ(keys.next_key(), Key::of(Key::Type::StreamEnded));
+}

@@ -1,10 +1,17 @@
-// The terminal display on a file descriptor, written into a pipe.
+// The terminal display on a file descriptor, written into a pipe, and the
+// writes under it.
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "console/cp866.hpp"
 #include "console/terminal.hpp"
@@ -29,4 +36,74 @@ TEST(FdTerminal, a_pipe_has_no_size_and_gets_the_frames_of_the_models_80_by_25) 
   EXPECT_EQ(sent, "\x1b[?7l\x1b[4l\x1b[?6l\x1b[H\x1b[2J\x1b[2;3HЖ┌");
   close(fds[0]);
   close(fds[1]);
+}
+
+namespace {
+
+void only_wakes(int) {}
+
+// Writes into the pipe until it is full; gives how much went in.
+std::size_t fill(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  std::size_t filled = 0;
+  const char block[4096]{};
+  for (ssize_t n; (n = ::write(fd, block, sizeof block)) > 0;) filled += static_cast<std::size_t>(n);
+  fcntl(fd, F_SETFL, flags);
+  return filled;
+}
+
+}  // namespace
+
+// Into a full pipe: a blocking write that a signal cuts short (EINTR), and a
+// non-blocking one refused for now (EAGAIN), are tried again until all of it
+// is written, once the reader makes room; neither is a write error.
+TEST(WriteAll, a_write_cut_short_by_a_signal_or_refused_for_now_goes_on) {
+  struct sigaction wake {}, previous {};
+  wake.sa_handler = only_wakes;
+  sigemptyset(&wake.sa_mask);
+  wake.sa_flags = 0;  // no SA_RESTART: the write returns EINTR
+  ASSERT_EQ(sigaction(SIGUSR1, &wake, &previous), 0);
+  for (const bool non_blocking : {false, true}) {
+    SCOPED_TRACE(non_blocking ? "non-blocking: EAGAIN" : "blocking: EINTR");
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::size_t filled = fill(fds[1]);
+    if (non_blocking) fcntl(fds[1], F_SETFL, O_NONBLOCK);
+    const std::string bytes(100000, 'x');
+    std::atomic<bool> done{false};
+    std::string failure;
+    std::thread writer([&] {
+      try {
+        console::write_all(fds[1], bytes.data(), bytes.size());
+      } catch (const console::IoError& error) {
+        failure = error.what;
+      }
+      done = true;
+    });
+    for (int i = 0; i < 5 && !done; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      pthread_kill(writer.native_handle(), SIGUSR1);
+    }
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    std::size_t read_back = 0;
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+      if (n > 0) {
+        read_back += static_cast<std::size_t>(n);
+      } else if (done) {
+        break;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    writer.join();
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) read_back += static_cast<std::size_t>(n);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(read_back, filled + bytes.size());
+    close(fds[0]);
+    close(fds[1]);
+  }
+  sigaction(SIGUSR1, &previous, nullptr);
 }
