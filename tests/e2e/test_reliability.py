@@ -11,7 +11,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import Pane, TerminalTestCase, model_screens, run_on_pty, screen_at_read, view  # noqa: E402
+from tmux_harness import (Pane, TerminalTestCase, is_windows_program, model_screens, run_on_pty,  # noqa: E402
+                          screen_at_read, view)
 import test_squarebox as box  # noqa: E402
 import test_squaregrid as grid  # noqa: E402
 
@@ -102,7 +103,9 @@ class WaysOut(TerminalTestCase):
 
     def test_ctrl_c_and_every_ending_signal_at_every_stage(self):
         for program, path, stage, keys, screen in each_stage():
-            for sig in [None] + ENDING_SIGNALS:
+            # A Windows program has no signals: there Ctrl-C is the way out
+            # here, and the console's events are tested in tests/windows.
+            for sig in [None] + ([] if is_windows_program([path]) else ENDING_SIGNALS):
                 way = "Ctrl-C" if sig is None else int(sig)
                 with self.subTest(program=program, stage=stage, way=way), Pane([path]) as pane:
                     reach(pane, keys, screen)
