@@ -118,8 +118,6 @@ def scratch_folder():
         atexit.register(_remove, _root)
         for sig in (signal.SIGTERM, signal.SIGHUP):
             signal.signal(sig, _terminate)
-        if WINE_PREFIX:
-            _start_wine()
     return tempfile.mkdtemp(dir=_root)
 
 
@@ -138,12 +136,17 @@ def _start_wine():
     global _wine_watcher
     _wine_watcher = wine_prefix.stop_when_gone(WINE_PREFIX)
     atexit.register(wine_prefix.stop, WINE_PREFIX)
-    wine_prefix.prepare(WINE_PREFIX)
-    subprocess.run([wine_prefix.wineserver(), "-p"], env=wine_prefix.environment(WINE_PREFIX), check=True, timeout=30)
+    wine_prefix.start(WINE_PREFIX)
 
 
 def _wine_environment():
     return dict(wine_prefix.QUIET, WINEPREFIX=WINE_PREFIX) if WINE_PREFIX else {}
+
+
+if WINE_PREFIX:
+    # Every program the suite starts, in a Pane or not, runs in its prefix.
+    os.environ.update(_wine_environment())
+    _start_wine()
 
 
 def is_windows_program(argv):
@@ -153,6 +156,11 @@ def is_windows_program(argv):
 def command(argv):
     """How `argv` is started: a Windows program through wine."""
     return ["wine"] + list(argv) if is_windows_program(argv) else list(argv)
+
+
+def shell_words(path):
+    """The program at `path` as a shell command line starts it."""
+    return " ".join(shlex.quote(a) for a in command([path]))
 
 
 def _models():

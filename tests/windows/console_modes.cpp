@@ -1,11 +1,10 @@
 // Runs a program on the console this one shares with it, and writes the
 // console's modes and code pages as they were before it and after it:
 //
-//     console_modes.exe REPORT [--break-on FILE] PROGRAM [ARGUMENTS...]
+//     console_modes.exe REPORT PROGRAM [ARGUMENTS...]
 //
-// REPORT gets two lines, "before ..." and "after ...".  With --break-on, the
-// program runs in a process group of its own, which gets Ctrl-Break as soon
-// as FILE exists.  The exit status is the program's.
+// REPORT gets two lines, "before ..." and "after ...".  The exit status is
+// the program's.
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -14,11 +13,21 @@
 
 namespace {
 
+// The console's own input and output, whatever the standard handles are.
+DWORD mode_of(const wchar_t* name) {
+  const HANDLE h = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+  DWORD mode = 0;
+  if (h != INVALID_HANDLE_VALUE) {
+    GetConsoleMode(h, &mode);
+    CloseHandle(h);
+  }
+  return mode;
+}
+
 std::string settings() {
-  DWORD in = 0;
-  DWORD out = 0;
-  GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &in);
-  GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &out);
+  const DWORD in = mode_of(L"CONIN$");
+  const DWORD out = mode_of(L"CONOUT$");
   char line[128];
   std::snprintf(line, sizeof line, "input mode %#lx, output mode %#lx, input code page %u, output code page %u",
                 static_cast<unsigned long>(in), static_cast<unsigned long>(out), GetConsoleCP(), GetConsoleOutputCP());
@@ -37,35 +46,27 @@ std::wstring command_line(int argc, wchar_t** argv, int first) {
   return line;
 }
 
+// Ctrl-C and Ctrl-Break are the program's: this one only waits for it to end.
+BOOL WINAPI ignore_event(DWORD) { return TRUE; }
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 3) {
-    std::fputs("usage: console_modes REPORT [--break-on FILE] PROGRAM [ARGUMENTS...]\n", stderr);
+    std::fputs("usage: console_modes REPORT PROGRAM [ARGUMENTS...]\n", stderr);
     return 2;
   }
-  int first = 2;
-  const wchar_t* break_on = nullptr;
-  if (argc >= 5 && std::wstring(argv[2]) == L"--break-on") {
-    break_on = argv[3];
-    first = 4;
-  }
+  const int first = 2;
   const std::string before = settings();
+  SetConsoleCtrlHandler(ignore_event, TRUE);
 
   std::wstring line = command_line(argc, argv, first);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  const DWORD flags = break_on ? CREATE_NEW_PROCESS_GROUP : 0;
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, flags, nullptr, nullptr, &startup, &process)) {
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
     std::fprintf(stderr, "console_modes: cannot start the program (error %lu)\n", GetLastError());
     return 2;
-  }
-  if (break_on) {
-    while (GetFileAttributesW(break_on) == INVALID_FILE_ATTRIBUTES &&
-           WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT) {
-    }
-    GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, process.dwProcessId);
   }
   WaitForSingleObject(process.hProcess, INFINITE);
   DWORD status = 0;

@@ -1,11 +1,12 @@
 """A wine prefix of a test suite's own, for running the Windows programs.
 
 Each suite names its prefix (a folder under the build folder) in
-WINEPREFIX.  `prepare` makes it on first use; `stop_when_gone` makes sure
-its wineserver, and every Windows process in it, is stopped once the
-calling process has gone, however it went: at its normal end, on a signal,
-and after a SIGKILL (what ctest sends on a timeout), through a watcher
-outside the process tree.
+WINEPREFIX.  `start` makes it on first use and starts its wineserver;
+`stop` ends that and every Windows process in the prefix, and
+`stop_when_gone` makes sure that happens once the calling process has
+gone, however it went: at its normal end, on a signal, and after a
+SIGKILL (what ctest sends on a timeout), through a watcher outside the
+process tree.
 """
 
 import fcntl
@@ -27,14 +28,22 @@ def wineserver():
     return found
 
 
-def prepare(prefix):
-    """Makes the prefix, once: a few seconds the first time."""
-    os.makedirs(os.path.dirname(os.path.abspath(prefix)), exist_ok=True)
+def start(prefix):
+    """Starts the prefix's wineserver, to stay until `stop`, making the
+    prefix first if it is new (a few seconds), then the services that every
+    program there uses: their standard streams lead nowhere, so that no
+    caller's pipe is held open by them."""
+    os.makedirs(prefix, exist_ok=True)
+    quiet = dict(env=environment(prefix), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                 stderr=subprocess.DEVNULL, timeout=180, check=True)
     with open(prefix + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
+        # The server first: the one a first wine program starts would stop a
+        # few seconds after it, and another cannot start while it runs.
+        subprocess.run([wineserver(), "-p"], **quiet)
         if not os.path.exists(os.path.join(prefix, "system.reg")):
-            subprocess.run(["wineboot", "-i"], env=environment(prefix), stdin=subprocess.DEVNULL,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=180, check=True)
+            subprocess.run(["wineboot", "-i"], **quiet)
+        subprocess.run(["wine", "cmd", "/c", "exit"], **quiet)
 
 
 def stop(prefix):
