@@ -87,6 +87,9 @@ int run(const Program& program, const char* name) {
 
   RunOutcome outcome;
   {
+    // Before the console reports size changes to the program: this one is
+    // no change of the user's.
+    if (screen && windows::running_under_wine()) windows::make_room_for_sequences(screen);
     windows::Win32Console console(input_console ? input : nullptr, screen);
     ConsoleState state(console);
     if (!state.take()) {
@@ -104,7 +107,6 @@ int run(const Program& program, const char* name) {
     std::optional<TerminalDisplay> screens;
     windows::HandleSink standard_output(output);
     std::optional<TextDumpDisplay> dump;
-    if (screen && windows::running_under_wine()) windows::make_room_for_sequences(screen);
     if (screen) screens.emplace(terminal.emplace(screen, state), Encoding::utf8_encoding());
     if (choice.text_dump) dump.emplace(standard_output);
     outcome = run_on_displays(program, keys, screens ? &*screens : nullptr, dump ? &*dump : nullptr);
