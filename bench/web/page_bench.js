@@ -1,7 +1,9 @@
-// The web page's benchmark: its weight, the time from navigation to the
-// first frame and the time from a key press to its glyph, each against the
-// same page running a program that writes one screen (the baseline), side
-// by side in one run.  Prints a table; not a test.
+// The web page's benchmark: its weight, its audits (Lighthouse's scores on
+// a desktop and a phone, axe-core's faults; see audit.js), the time from
+// navigation to the first frame and the time from a key press to its
+// glyph, each against the same page running a program that writes one
+// screen (the baseline), side by side in one run.  Prints tables; not a
+// test.
 //
 //   node page_bench.js PAGE_DIR BASELINE_DIR [LOADS]
 //
@@ -18,6 +20,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const {launchChromium} = require('../../web/tools/chromium.js');
+const {audit, CATEGORIES} = require('./audit.js');
 
 const [pageDir, baselineDir] = process.argv.slice(2, 4).map((dir) => path.resolve(dir));
 const loadsArgument = process.argv[4];
@@ -174,6 +177,22 @@ async function main() {
   const baseModule = baseline.find((f) => f.name === 'square.js');
   console.log(pad('baseline square.js', 46) + pad(kb(baseModule.raw), 10, true) + pad(kb(baseModule.gzip), 10, true) +
               '   (the one-screen program)');
+  console.log();
+
+  const audits = await audit(pageDir);
+  const goals = {'accessibility': '100', 'best-practices': '100'};
+  console.log('Lighthouse\'s scores (the page served over HTTP; a phone: its emulated phone and network)');
+  console.log(pad('', 26) + pad('desktop', 11, true) + pad('phone', 11, true) + '   goal');
+  for (const c of CATEGORIES) {
+    console.log(pad(c, 26) + pad(audits.desktop.scores[c], 11, true) + pad(audits.mobile.scores[c], 11, true) +
+                (goals[c] ? `   ${goals[c]}` : ''));
+  }
+  for (const [where, result] of [['desktop', audits.desktop], ['phone', audits.mobile]]) {
+    if (result.failed.length > 0) console.log(`  short of full marks on the ${where}: ${result.failed.join(', ')}`);
+  }
+  const faults = (ids) => (ids.length === 0 ? 'none' : ids.join(', '));
+  console.log(`axe-core's faults: on the title screen ${faults(audits.axe.start)}; on a result screen ${faults(audits.axe.result)}` +
+              '   goal: none');
   console.log();
 
   const browser = await launchChromium();

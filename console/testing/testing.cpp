@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "console/cp866.hpp"
 
@@ -9,22 +10,29 @@
 
 namespace console::testing {
 
-ScriptedKeys::ScriptedKeys(std::string_view bytes) {
-  decoder_.feed(bytes);
-  decoder_.end_of_input();
-}
+ScriptedKeys::ScriptedKeys(std::vector<std::string_view> bursts) : bursts_(std::move(bursts)) {}
 
 Key ScriptedKeys::next_key() {
-  if (auto key = decoder_.next()) return *key;
-  return Key::of(Key::Type::StreamEnded);
+  for (;;) {
+    if (auto key = decoder_.next()) return *key;
+    if (typed_ == bursts_.size()) {
+      decoder_.end_of_input();
+      if (auto key = decoder_.next()) return *key;
+      return Key::of(Key::Type::StreamEnded);
+    }
+    decoder_.feed(bursts_[typed_++]);
+    if (typed_ < bursts_.size()) decoder_.elapse(KeyDecoder::kEscapeTimeoutMs);
+  }
 }
 
 Shot RecordingDisplay::shot(const Screen& screen) {
   return {screen_text(screen), screen.cursor_column(), screen.cursor_row()};
 }
 
-Run run_scripted(const Program& program, std::string_view input) {
-  ScriptedKeys keys(input);
+Run run_scripted(const Program& program, std::string_view input) { return run_typed(program, {input}); }
+
+Run run_typed(const Program& program, std::vector<std::string_view> bursts) {
+  ScriptedKeys keys(std::move(bursts));
   RecordingDisplay display;
   const int status = run_program(program, keys, display);
   return {status, std::move(display.waits), std::move(display.last)};

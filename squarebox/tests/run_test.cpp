@@ -30,14 +30,15 @@ TEST(Run, normal_run_ends_with_status_0_and_result_screen_2_left_standing) {
 }
 
 // Each run is stopped with Ctrl-C at the prompt, so the screen shows what
-// the title key and the typing left there.
+// the title key and the typing left there.  A pause after the title key
+// keeps a lone Esc from being the Alt of the Ctrl-C.
 TEST(TitleScreen, its_key_leaves_nothing_at_the_prompt) {
   const std::vector<std::string> title_keys = {
       "x", "5", " ", "\r", "\t", "\x1b", "\x1bOP" /* F1 */, "\x1b[15~" /* F5 */,
       "\x1b[A" /* Up */, "\x1b[2~" /* Insert */};
   for (const std::string& key : title_keys) {
     SCOPED_TRACE("title key " + key.substr(key[0] == '\x1b' ? 1 : 0));
-    const auto run = run_squarebox(key + "\x03");
+    const auto run = console::testing::run_typed(squarebox::main, {key, "\x03"});
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.waits.size(), 1u);
     EXPECT_EQ(run.last.text, rows(with_break({kPrompt})));

@@ -9,7 +9,7 @@
 namespace console::web {
 namespace {
 
-// What the page offers the module (see page/terminal.js): an output for
+// What the page offers the module (see page/page.js): an output for
 // bytes, and a queue of typed bytes with a wait that suspends the program.
 
 // Waits until typed bytes are there, or `timeout_ms` passes (-1: no

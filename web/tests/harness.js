@@ -9,6 +9,8 @@
 const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
 const {after, before, describe} = require('node:test');
+const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const {launchChromium} = require('../tools/chromium.js');
 
@@ -41,15 +43,17 @@ class PageUnderTest {
     this.errors = [];
   }
 
-  // Opens the page at the address `hash` ('#squarebox', '#squaregrid' or '').
-  async open(hash = '', {width = 1024, height = 768} = {}) {
+  // Opens the page at the address `hash` ('#squarebox', '#squaregrid' or '')
+  // in an emulated `viewport` (puppeteer's: size, pixel ratio, a phone's
+  // touch), or with null in the browser's own window.
+  async open(hash = '', viewport = {width: 1024, height: 768}) {
     this.page = await this.browser.newPage();
     this.page.on('pageerror', (error) => this.errors.push(String(error)));
     this.page.on('console', (message) => {
       // a refused request (the page's own policy) or a failed script shows here
       if (message.type() === 'error') this.errors.push(message.text());
     });
-    await this.page.setViewport({width, height});
+    if (viewport) await this.page.setViewport(viewport);
     await this.page.setRequestInterception(true);
     this.page.on('request', (request) => {
       const url = request.url();
@@ -114,14 +118,55 @@ class PageUnderTest {
     await this.page.keyboard.sendCharacter(character);
   }
 
+  // Types `text` as a phone's keyboard does, each character under the
+  // "unidentified" key 229 as an edit of the input element: text inserted,
+  // '\b' a deletion before the caret, '\r' a line break.
+  async typeOnPhone(text) {
+    const session = await this.page.createCDPSession();
+    try {
+      const key = {windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229, key: 'Unidentified', code: ''};
+      for (const character of text) {
+        const commands = {'\b': ['deleteBackward'], '\r': ['insertNewline']}[character];
+        await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...key, ...(commands ? {commands} : {})});
+        if (!commands) await session.send('Input.insertText', {text: character});
+        await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+      }
+    } finally {
+      await session.detach();
+    }
+  }
+
+  // An input method's composition: its text as it grows (and is mended),
+  // then committed as `committed`.
+  async compose(steps, committed) {
+    const session = await this.page.createCDPSession();
+    try {
+      for (const text of steps) {
+        const end = text.length;
+        await session.send('Input.imeSetComposition', {text, selectionStart: end, selectionEnd: end});
+      }
+      await session.send('Input.insertText', {text: committed});
+    } finally {
+      await session.detach();
+    }
+  }
+
   // Pastes `text` as a person does: copied in another page (select all,
-  // Ctrl-C), then pasted into the terminal with Shift-Insert.
+  // Ctrl-C), then pasted into the terminal with Shift-Insert.  (Put into the
+  // other page's text field at once, so that it may be of any size.)
   async paste(text) {
+    await this.copy(text);
+    await this.pasteCopied();
+  }
+
+  async copy(text) {
     const helper = await this.browser.newPage();
     try {
       await helper.setContent('<textarea></textarea>');
       await helper.focus('textarea');
-      await helper.keyboard.type(text);
+      await helper.$eval('textarea', (area, value) => {
+        area.value = value;
+      }, text);
       await helper.keyboard.down('Control');
       await helper.keyboard.press('KeyA');
       await helper.keyboard.press('KeyC');
@@ -129,6 +174,9 @@ class PageUnderTest {
     } finally {
       await helper.close();
     }
+  }
+
+  async pasteCopied() {
     await this.page.bringToFront();
     await this.withModifier('Shift', 'Insert');
   }
@@ -165,8 +213,8 @@ class PageUnderTest {
     return this.page.$eval('#status', (line) => line.textContent);
   }
 
-  async expectEnded(edition, exitStatus) {
-    await eventually(() => this.status(), `Программа ${edition} завершилась, код ${exitStatus}`, 10000, 'the state of the run');
+  async expectEnded(edition, exitStatus, timeoutMs = 10000) {
+    await eventually(() => this.status(), `Программа ${edition} завершилась, код ${exitStatus}`, timeoutMs, 'the state of the run');
   }
 
   async expectRunning(edition) {
@@ -199,4 +247,38 @@ function describeOnPages(name, body) {
   });
 }
 
-module.exports = {describeOnPages, expected, PageUnderTest, PAGE_DIR, sleep};
+// Ctrl-C at each stage of a run of `edition`: for each stage, in a fresh
+// page, the keys that lead to it, the screen they show, and the screen
+// after Ctrl-C, which ends the run with status 255.
+async function expectBreakAtEachStage(withPage, edition, stages) {
+  for (const stage of stages) {
+    await withPage('#' + edition, async (page) => {
+      await page.type(stage.keys);
+      await page.expectScreen(stage.before);
+      await page.ctrlC();
+      await page.expectEnded(edition, 255);
+      await page.expectScreen(stage.after);
+    });
+  }
+}
+
+// A browser of its own whose pages open at the browser's zoom `zoom` (1 is
+// 100%), as a person sets it, in a window of `width`×`height` screen pixels
+// that the pages fill.  Its profile, which holds the zoom, goes with it.
+async function withZoomedBrowser(zoom, {width, height}, body) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'square-zoom-'));
+  let browser;
+  try {
+    fs.mkdirSync(path.join(profile, 'Default'));
+    // The zoom level is the power of 1.2 that gives the factor.
+    fs.writeFileSync(path.join(profile, 'Default', 'Preferences'),
+                     JSON.stringify({partition: {default_zoom_level: {x: Math.log(zoom) / Math.log(1.2)}}}));
+    browser = await launchChromium({userDataDir: profile, windowSize: {width, height}});
+    return await body(browser);
+  } finally {
+    if (browser) await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+}
+
+module.exports = {describeOnPages, expectBreakAtEachStage, expected, PageUnderTest, PAGE_DIR, sleep, withZoomedBrowser};

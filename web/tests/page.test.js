@@ -3,8 +3,12 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const {test} = require('node:test');
-const {describeOnPages, expected, PageUnderTest, PAGE_DIR} = require('./harness.js');
+const {describeOnPages, expected, PageUnderTest, PAGE_DIR, sleep, withZoomedBrowser} = require('./harness.js');
+
+const PHONE_UPRIGHT = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const PHONE_SIDEWAYS = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
 describeOnPages('the page', (withPage, browser) => {
   const current = (page) => page.page.$eval('nav a[aria-current="page"]', (link) => link.textContent);
@@ -14,6 +18,10 @@ describeOnPages('the page', (withPage, browser) => {
       {hash: '', edition: 'squarebox', title: expected.squarebox.title},
       {hash: '#squarebox', edition: 'squarebox', title: expected.squarebox.title},
       {hash: '#squaregrid', edition: 'squaregrid', title: expected.squaregrid.title},
+      // names that every object has are no programs
+      {hash: '#toString', edition: 'squarebox', title: expected.squarebox.title},
+      {hash: '#__proto__', edition: 'squarebox', title: expected.squarebox.title},
+      {hash: '#constructor', edition: 'squarebox', title: expected.squarebox.title},
     ];
     for (const c of cases) {
       await withPage(c.hash, async (page) => {
@@ -35,6 +43,36 @@ describeOnPages('the page', (withPage, browser) => {
       // The keys go to the new run alone.
       await page.type('x12');
       await page.expectScreen(expected.squaregrid.prompt_12);
+    }));
+
+  test('a run left for another writes no more on the screen', () =>
+    withPage('#squarebox', async (page) => {
+      await page.expectScreen(expected.squarebox.title);
+      // Esc passes the title screen once its wait is over: by then the run
+      // is left for squaregrid's.
+      await page.press('Escape');
+      await page.page.evaluate(() => document.getElementById('edition-squaregrid').click());
+      await page.expectScreen(expected.squaregrid.title);
+      await sleep(300);
+      await page.expectScreen(expected.squaregrid.title);
+    }));
+
+  test('a key held as the run ends starts nothing; a fresh Enter on the button starts the next run', () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x05031990\rk');
+      await page.expectScreen(expected.squarebox.screen_two);
+      const keyboard = page.page.keyboard;
+      await keyboard.down('Enter');  // ends the run
+      await page.expectEnded('squarebox', 0);
+      assert.equal(await page.page.evaluate(() => document.activeElement.id), 'restart');
+      for (let i = 0; i < 5; ++i) await keyboard.down('Enter');  // its repeats, on the button
+      await keyboard.up('Enter');
+      await sleep(200);
+      await page.expectEnded('squarebox', 0);
+      await page.expectScreen(expected.squarebox.screen_two);
+      await page.press('Enter');
+      await page.expectRunning('squarebox');
+      await page.expectScreen(expected.squarebox.title);
     }));
 
   test('after a run ends a new one starts without reloading, and runs whole again', () =>
@@ -63,7 +101,7 @@ describeOnPages('the page', (withPage, browser) => {
     withPage('#squarebox', async (page) => {
       await page.expectScreen(expected.squarebox.title);
       const files = page.requests.map((url) => url.slice(('file://' + PAGE_DIR + '/').length).replace(/#.*$/, ''));
-      assert.deepEqual(files.sort(),
+      assert.deepEqual(files.filter((file) => file !== 'icon.svg').sort(),
                        ['addon-webgl.js', 'index.html', 'page.css', 'page.js', 'square.js', 'xterm.css', 'xterm.js']);
     }));
 
@@ -83,38 +121,164 @@ describeOnPages('the page', (withPage, browser) => {
       const room = document.querySelector('main').getBoundingClientRect();
       return {screen: {width: screen.width, height: screen.height, left: screen.left, top: screen.top},
               room: {width: room.width, height: room.height, left: room.left, top: room.top},
-              canvases: document.querySelectorAll('.xterm-screen canvas').length};
+              canvases: document.querySelectorAll('.xterm-screen canvas').length,
+              font: parseFloat(document.querySelector('.xterm-accessibility').style.fontSize),
+              scrollWidth: document.querySelector('main').scrollWidth};
     });
   }
 
+  // `heightShare`: the least share of the window's height the screen takes.
+  // Upright, a phone has not the width for 80 columns of legible text (12
+  // px): the screen scrolls sideways, and the page says how to see it whole.
   const windows = [
-    {name: 'a desktop', viewport: {width: 1280, height: 800}},
-    {name: 'a small window', viewport: {width: 700, height: 450}},
-    {name: 'a phone held upright', viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true}},
-    {name: 'a phone on its side', viewport: {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true}},
+    {name: 'a desktop', viewport: {width: 1280, height: 800}, heightShare: 0.8},
+    {name: 'a small window', viewport: {width: 700, height: 450}, heightShare: 0},
+    {name: 'a phone held upright', viewport: PHONE_UPRIGHT, heightShare: 0, upright: true},
+    {name: 'a phone on its side', viewport: PHONE_SIDEWAYS, heightShare: 0.85},
   ];
   for (const w of windows) {
-    test(`the screen fits the window on ${w.name}`, () =>
+    test(`the screen fits the window on ${w.name}, or scrolls with legible text`, () =>
       withPage('#squarebox', async (page) => {
         await page.expectScreen(expected.squarebox.title);
-        const {screen, room, canvases} = await screenBox(page);
+        const {screen, room, canvases, font, scrollWidth} = await screenBox(page);
+        const box = JSON.stringify({screen, room, font, scrollWidth});
         assert.ok(canvases > 0, 'the screen is drawn by the WebGL renderer');
-        assert.ok(screen.left >= room.left && screen.top >= room.top, JSON.stringify({screen, room}));
-        assert.ok(screen.width <= room.width && screen.height <= room.height, JSON.stringify({screen, room}));
-        // Filled in one direction at least: not fitted by a tiny font.
-        assert.ok(screen.width > 0.8 * room.width || screen.height > 0.8 * room.height, JSON.stringify({screen, room}));
+        assert.ok(font >= 12, box);
+        assert.ok(screen.left >= room.left && screen.top >= room.top, box);
+        if (w.upright) {
+          assert.ok(screen.width > room.width && scrollWidth >= screen.width, box);
+        } else {
+          assert.ok(screen.width <= room.width && screen.height <= room.height, box);
+          // Filled in one direction at least: not fitted by a tiny font.
+          assert.ok(screen.width > 0.8 * room.width || screen.height > 0.8 * room.height, box);
+        }
+        assert.ok(screen.height >= w.heightShare * w.viewport.height, box);
+        assert.equal(await page.page.$eval('#turn', (line) => line.checkVisibility()), Boolean(w.upright));
       }, w.viewport));
   }
 
-  test('on a phone, a tap on the screen and its keyboard type the date', () =>
+  test('at the browser\'s zoom of 200% the text is at least 1.5 times larger, and all of the screen can be scrolled to', async () => {
+    const measure = (zoom) => withZoomedBrowser(zoom, {width: 1280, height: 720}, async (zoomed) => {
+      const page = new PageUnderTest(zoomed);
+      try {
+        await page.open('#squarebox', null);
+        await page.expectScreen(expected.squarebox.title);
+        return await page.page.evaluate(() => {
+          const main = document.querySelector('main');
+          const screen = document.querySelector('.xterm-screen');
+          const rect = screen.getBoundingClientRect();
+          return {height: rect.height * devicePixelRatio, left: rect.left + main.scrollLeft - main.getBoundingClientRect().left,
+                  scrollWidth: main.scrollWidth, scrollHeight: main.scrollHeight,
+                  width: rect.width, screenHeight: rect.height, ratio: devicePixelRatio};
+        });
+      } finally {
+        await page.close();
+      }
+    });
+    const normal = await measure(1);
+    const zoomed = await measure(2);
+    const figures = JSON.stringify({normal, zoomed});
+    assert.equal(zoomed.ratio, 2, figures);
+    assert.ok(zoomed.height >= 1.5 * normal.height, figures);
+    assert.ok(zoomed.left >= 0 && zoomed.scrollWidth >= zoomed.width && zoomed.scrollHeight >= zoomed.screenHeight, figures);
+  });
+
+  test('a phone\'s pinch zoom enlarges the screen and the page leaves it so', () =>
     withPage('#squarebox', async (page) => {
       await page.expectScreen(expected.squarebox.title);
-      await page.page.evaluate(() => document.activeElement.blur());
-      await page.page.tap('#terminal');
-      assert.equal(await page.page.evaluate(() => document.activeElement.className), 'xterm-helper-textarea');
+      const size = () => page.page.evaluate(() => document.querySelector('.xterm-screen').getBoundingClientRect().height);
+      const before = await size();
+      const session = await page.page.createCDPSession();
+      try {
+        await session.send('Emulation.setPageScaleFactor', {pageScaleFactor: 2});
+        await sleep(300);
+        assert.equal(await page.page.evaluate(() => visualViewport.scale), 2);
+        assert.equal(await size(), before);
+      } finally {
+        await session.send('Emulation.setPageScaleFactor', {pageScaleFactor: 1});
+        await session.detach();
+      }
+    }, PHONE_SIDEWAYS));
+
+  test('on a phone, a tap on the screen or below it brings up the keyboard, which types the date', () =>
+    withPage('#squarebox', async (page) => {
+      await page.expectScreen(expected.squarebox.title);
+      const focused = () => page.page.evaluate(() => document.activeElement.className);
+      const {screen, room} = await screenBox(page);
+      const taps = [
+        [screen.left + screen.width / 2, screen.top + screen.height / 2],
+        [room.left + 5, (screen.top + screen.height + room.top + room.height) / 2],  // the black below
+      ];
+      for (const [x, y] of taps) {
+        await page.page.evaluate(() => document.activeElement.blur());
+        assert.notEqual(await focused(), 'xterm-helper-textarea');
+        await page.page.touchscreen.tap(x, y);
+        assert.equal(await focused(), 'xterm-helper-textarea', `a tap at ${x}, ${y}`);
+      }
       // An on-screen keyboard enters text with no key events of its own.
       for (const digit of 'x05031990') await page.typeCharacter(digit);
       await page.press('Enter');
       await page.expectScreen(expected.squarebox.screen_one);
-    }, windows[2].viewport));
+    }, PHONE_UPRIGHT));
+
+  test('the page\'s own things: its icon, a dark scheme, Russian names, the way out of the terminal', () =>
+    withPage('#squarebox', async (page) => {
+      await page.expectScreen(expected.squarebox.title);
+      const found = await page.page.evaluate(() => ({
+        icon: document.querySelector('link[rel="icon"]').getAttribute('href'),
+        scheme: getComputedStyle(document.documentElement).colorScheme,
+        label: document.querySelector('.xterm-helper-textarea').getAttribute('aria-label'),
+        footer: document.querySelector('footer').textContent.replace(/\s+/g, ' ').trim(),
+      }));
+      assert.deepEqual(found, {
+        icon: 'icon.svg',
+        scheme: 'dark',
+        label: 'Ввод для программы',
+        footer: 'Введите дату рождения в формате ДДММГГГГ (например, 05031990) и нажмите Enter. ' +
+                'Ctrl-C прерывает программу. Клавиша Tab — тоже клавиша программы, из экрана выводит Shift+Tab. ' +
+                'Всё работает в браузере, ничего не отправляется в сеть.',
+      });
+      assert.equal(fs.readFileSync(`${PAGE_DIR}/icon.svg`, 'utf8'), fs.readFileSync(`${__dirname}/../../packaging/squarebox.svg`, 'utf8'));
+      // Tab stays in the terminal; Shift+Tab leaves it.
+      const focused = () => page.page.evaluate(() => document.activeElement.className || document.activeElement.id);
+      await page.press('Tab');
+      assert.equal(await focused(), 'xterm-helper-textarea');
+      await page.withModifier('Shift', 'Tab');
+      assert.notEqual(await focused(), 'xterm-helper-textarea');
+    }));
+
+  // axe-core's checks of accessibility (WCAG 2.2 A and AA and its best
+  // practices), on the title screen, a result screen and after the end.
+  test('axe-core finds no fault of accessibility at the start, on a result screen and after the end', () =>
+    withPage('#squarebox', async (page) => {
+      const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+      await page.page.evaluate(axe);
+      const violations = () => page.page.evaluate(async () => {
+        // (no preload: it would fetch the style sheets, which file:// refuses)
+        const results = await window.axe.run(document, {resultTypes: ['violations'], preload: false});
+        return results.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+      });
+      await page.expectScreen(expected.squarebox.title);
+      assert.deepEqual(await violations(), [], 'at the start');
+      await page.type('x05031990\r');
+      await page.expectScreen(expected.squarebox.screen_one);
+      assert.deepEqual(await violations(), [], 'on the first result screen');
+      await page.type('kq');
+      await page.expectEnded('squarebox', 0);
+      assert.deepEqual(await violations(), [], 'after the end');
+    }));
+
+  test('without scripts the page says, in Russian, why nothing runs', async () => {
+    const page = new PageUnderTest(browser());
+    page.page = await browser().newPage();
+    try {
+      await page.page.setJavaScriptEnabled(false);
+      await page.page.goto('file://' + PAGE_DIR + '/index.html');
+      const message = await page.page.$eval('main', (main) => main.innerText.trim());
+      assert.equal(message, 'Программы работают в самой странице и без JavaScript не запускаются: ' +
+                            'разрешите его для этой страницы и откройте её снова.');
+    } finally {
+      await page.page.close();
+    }
+  });
 });

@@ -3,7 +3,7 @@
 'use strict';
 
 const {test} = require('node:test');
-const {describeOnPages, expected} = require('./harness.js');
+const {describeOnPages, expectBreakAtEachStage, expected} = require('./harness.js');
 
 const screens = expected.squarebox;
 
@@ -41,24 +41,14 @@ describeOnPages('squarebox in the page', (openPage) => {
       await page.expectEnded('squarebox', 0);
     }));
 
-  test('Ctrl-C at each stage writes ^C, ends with status 255 and keeps the screen', async () => {
-    const stages = [
+  test('Ctrl-C at each stage writes ^C, ends with status 255 and keeps the screen', () =>
+    expectBreakAtEachStage(openPage, 'squarebox', [
       {keys: '', before: screens.title, after: screens.break_title},
       {keys: 'x', before: screens.prompt, after: screens.break_prompt},
       {keys: 'x0503', before: screens.prompt_0503, after: screens.break_prompt_0503},
       {keys: 'x05031990\r', before: screens.screen_one, after: screens.break_screen_one},
       {keys: 'x05031990\rk', before: screens.screen_two, after: screens.break_screen_two},
-    ];
-    for (const stage of stages) {
-      await withPage(async (page) => {
-        await page.type(stage.keys);
-        await page.expectScreen(stage.before);
-        await page.ctrlC();
-        await page.expectEnded('squarebox', 255);
-        await page.expectScreen(stage.after);
-      });
-    }
-  });
+    ]));
 
   test('function, cursor and Alt keys type nothing at the prompt and pass the title and result screens', () =>
     withPage(async (page) => {

@@ -3,7 +3,7 @@
 'use strict';
 
 const {test} = require('node:test');
-const {describeOnPages, expected} = require('./harness.js');
+const {describeOnPages, expectBreakAtEachStage, expected} = require('./harness.js');
 
 const screens = expected.squaregrid;
 
@@ -44,20 +44,10 @@ describeOnPages('squaregrid in the page', (openPage) => {
       await page.expectEnded('squaregrid', 0);
     }));
 
-  test('Ctrl-C at each stage writes ^C, ends with status 255 and keeps the screen', async () => {
-    const stages = [
+  test('Ctrl-C at each stage writes ^C, ends with status 255 and keeps the screen', () =>
+    expectBreakAtEachStage(openPage, 'squaregrid', [
       {keys: '', before: screens.title, after: screens.break_title},
       {keys: 'x12', before: screens.prompt_12, after: screens.break_prompt_12},
       {keys: 'x12031985\r', before: screens.page_12031985, after: screens.break_page_12031985},
-    ];
-    for (const stage of stages) {
-      await withPage(async (page) => {
-        await page.type(stage.keys);
-        await page.expectScreen(stage.before);
-        await page.ctrlC();
-        await page.expectEnded('squaregrid', 255);
-        await page.expectScreen(stage.after);
-      });
-    }
-  });
+    ]));
 });

@@ -77,11 +77,17 @@ void KeyDecoder::step(unsigned char b) {
         release_held_escape();
         escape_held_ = true;  // the Esc key, or the Alt of the sequence that follows
         length_ = 1;
-      } else if (b < 0x20) {
+      } else if (b == 0x03) {
         release_held_escape();
-        emit(Key::of(Key::Type::Escape));  // Esc followed by a control key
+        emit(Key::of(Key::Type::Break));  // Ctrl-C ends the program, Alt or not
         reset();
-        ground(b);
+      } else if (b < 0x20) {
+        // Alt with Enter, Backspace, Tab or another control key: the key
+        // alone would edit the line, with Alt it types nothing.
+        release_held_escape();
+        emit(Key::of(Key::Type::Other));
+        reset();
+        after_cr_ = b == '\r';  // the LF of a CR LF belongs to it
       } else if (b >= 0x80 && utf8_) {
         release_held_escape();
         alt_ = true;  // Alt with a UTF-8 character
@@ -97,6 +103,8 @@ void KeyDecoder::step(unsigned char b) {
     case State::Csi:
       if (length_ == 3 && b == '[') {
         state_ = State::CsiLinuxFunction;  // the Linux console's F1 to F5
+      } else if (length_ == 3 && b == 'M') {
+        state_ = State::MouseX10;  // a mouse report: three bytes follow
       } else if (is_final(b)) {
         complete_key_sequence();
       } else if (!is_parameter_or_intermediate(b)) {
@@ -119,16 +127,26 @@ void KeyDecoder::step(unsigned char b) {
         broken_off_key_sequence(b);
       return;
 
+    case State::MouseX10:
+      // Button and position, each 32 and more; a control byte is no part
+      // of a report and stands on its own.
+      if (b < 0x20)
+        broken_off_key_sequence(b);
+      else if (length_ == 6)
+        complete_key_sequence();
+      return;
+
     case State::String:
-      if (b == 0x07 || b == 0x18 || b == 0x1A) {  // BEL ends it; CAN and SUB cancel it
+      string_byte(b);
+      return;
+
+    case State::StringC1:
+      if (b == 0x9C) {  // ST as UTF-8 (C2 9C) ends it
         emit(Key::of(Key::Type::Other));
         reset();
-      } else if (b == kEsc) {
-        state_ = State::StringEscape;
-      } else if (b < 0x20) {
-        emit(Key::of(Key::Type::Other));
-        reset();
-        ground(b);
+      } else {
+        state_ = State::String;
+        string_byte(b);
       }
       return;
 
@@ -166,6 +184,23 @@ void KeyDecoder::step(unsigned char b) {
       alt_ = false;
       reset();
       return;
+  }
+}
+
+// A byte of an OSC, DCS, APC, PM or SOS string, which ends with BEL, with
+// ST (ESC \, or the C1 ST in UTF-8) or at any other control byte.
+void KeyDecoder::string_byte(unsigned char b) {
+  if (b == 0x07 || b == 0x18 || b == 0x1A) {  // BEL ends it; CAN and SUB cancel it
+    emit(Key::of(Key::Type::Other));
+    reset();
+  } else if (b == kEsc) {
+    state_ = State::StringEscape;
+  } else if (b == 0xC2 && utf8_) {
+    state_ = State::StringC1;  // perhaps ST; C2 is never inside another character
+  } else if (b < 0x20) {
+    emit(Key::of(Key::Type::Other));
+    reset();
+    ground(b);
   }
 }
 

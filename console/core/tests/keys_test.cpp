@@ -65,13 +65,30 @@ TEST(KeyDecoder, byte_streams_give_these_key_presses) {
       {"Esc before a pasted OSC", {"\x1b\x1b]0;t\x07"}, {k(T::Escape), k(T::Other)}},
       {"a CSI split across reads", {"\x1b", "[", "1", "5~x"}, {k(T::Other), ch('x')}},
       {"Alt+letter and Alt+Cyrillic", {"\x1bx\x1bЖ"}, {k(T::Other), k(T::Other)}},
-      {"Esc then Enter", {"\x1b\r"}, {k(T::Escape), k(T::Enter)}},
+      // An ESC followed at once by any byte is Alt with that key: it types
+      // nothing, and a control key with Alt edits nothing.
+      {"Alt+Enter, Alt+Backspace (BS, DEL) and Alt+Tab", {"\x1b\r\x1b\x08\x1b\x7f\x1b\tz"},
+       {k(T::Other), k(T::Other), k(T::Other), k(T::Other), ch('z')}},
+      {"Alt+Enter sent as CR LF is one key", {"\x1b\r\nz"}, {k(T::Other), ch('z')}},
+      {"Alt+Ctrl-C still ends the program", {"\x1b\x03"}, {k(T::Break)}},
+      {"Esc, then Alt+Enter", {"\x1b\x1b\r"}, {k(T::Escape), k(T::Other)}},
       {"OSC ended by BEL", {"\x1b]0;title\x07z"}, {k(T::Other), ch('z')}},
       {"OSC ended by ST", {"\x1b]52;c;aGk=\x1b\\z"}, {k(T::Other), ch('z')}},
       {"DCS ended by ST", {"\x1bPq#0\x1b\\"}, {k(T::Other)}},
       {"APC, PM and SOS strings", {"\x1b_apc\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\z"}, {k(T::Other), k(T::Other), k(T::Other), ch('z')}},
       {"a CSI broken off by a control byte", {"\x1b[12\r"}, {k(T::Other), k(T::Enter)}},
       {"an OSC broken off by a line end", {"\x1b]0;x\ry"}, {k(T::Other), k(T::Enter), ch('y')}},
+      {"an OSC broken off by an ESC, which is the Alt of what follows", {"\x1b]0;t\x1bxz"},
+       {k(T::Other), k(T::Other), ch('z')}},
+      {"OSC, DCS and APC of C1 introducers ended by the C1 ST",
+       {"\xC2\x9D" "0;t\xC2\x9C" "1\xC2\x90q\xC2\x9C" "2\xC2\x9F" "a\xC2\x9C" "3"},
+       {k(T::Other), ch('1'), k(T::Other), ch('2'), k(T::Other), ch('3')}},
+      {"an OSC of ESC ] ended by the C1 ST", {"\x1b]0;t\xC2\x9Cz"}, {k(T::Other), ch('z')}},
+      {"C2 and 9C inside other characters end no string", {"\x1b]0;\xC2\xA9\xD1\x9C\x07z"}, {k(T::Other), ch('z')}},
+      {"a C1 CSI ends at a [", {"\xC2\x9B[A"}, {k(T::Other), ch('A')}},
+      {"X10 mouse reports", {"\x1b[M !!1\x1b[M\xFF\xFF\xFF" "2"}, {k(T::Other), ch('1'), k(T::Other), ch('2')}},
+      {"a mouse report split across reads", {"\x1b[", "M", " !", "!3"}, {k(T::Other), ch('3')}},
+      {"a mouse report broken off by a control byte", {"\x1b[M \r"}, {k(T::Other), k(T::Enter)}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.chunks), c.keys) << c.what;
 }
@@ -109,6 +126,10 @@ TEST(KeyDecoder, escs_with_pauses_after_them_are_esc_presses) {
   d.elapse(KeyDecoder::kEscapeTimeoutMs);
   d.feed("\x1b[A");
   EXPECT_EQ(take_all(d), (std::vector<Key>{k(T::Escape), k(T::Other)}));
+  d.feed("\x1b");  // Esc, a pause, then Enter
+  d.elapse(KeyDecoder::kEscapeTimeoutMs);
+  d.feed("\r");
+  EXPECT_EQ(take_all(d), (std::vector<Key>{k(T::Escape), k(T::Enter)}));
 }
 
 TEST(KeyDecoder, a_sequence_cut_short_types_nothing) {
@@ -135,8 +156,8 @@ TEST(KeyDecoder, one_byte_character_sets_use_their_table) {
   koi8r.fill(-1);
   koi8r[0xF6 - 0x80] = 0x86;  // KOI8-R Ж
   KeyDecoder d(koi8r);
-  d.feed("\xF6\xF7z");
-  EXPECT_EQ(take_all(d), (std::vector<Key>{ch('\x86'), k(T::Other), ch('z')}));
+  d.feed("\xF6\xF7z\x1b\xF6");  // the last: Alt+Ж, which types nothing
+  EXPECT_EQ(take_all(d), (std::vector<Key>{ch('\x86'), k(T::Other), ch('z'), k(T::Other)}));
 }
 
 TEST(KeyDecoder, discard_drops_keys_not_yet_taken) {

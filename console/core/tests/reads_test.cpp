@@ -10,34 +10,13 @@
 
 using console::Console;
 using console::Key;
-using console::KeyDecoder;
 using console::testing::RecordingDisplay;
 using console::testing::rows;
 using console::testing::run_scripted;
+using console::testing::run_typed;
 using namespace console::cp866::literals;
 
 namespace {
-
-// Keys typed in bursts, with a pause after each that is longer than the
-// Esc timeout; then the input ends.
-class TypedInBursts : public console::KeySource {
- public:
-  explicit TypedInBursts(std::vector<std::string_view> bursts) : bursts_(std::move(bursts)) {}
-  Key next_key() override {
-    for (;;) {
-      if (auto key = decoder_.next()) return *key;
-      if (typed_ == bursts_.size()) return Key::of(Key::Type::StreamEnded);
-      decoder_.feed(bursts_[typed_++]);
-      decoder_.elapse(KeyDecoder::kEscapeTimeoutMs);
-    }
-  }
-  void discard_pending() override { decoder_.discard(); }
-
- private:
-  KeyDecoder decoder_;
-  std::vector<std::string_view> bursts_;
-  std::size_t typed_ = 0;
-};
 
 // A little program: a prompt, one read, the result shown in brackets, a wait.
 struct ReadAndShow {
@@ -107,14 +86,14 @@ TEST(LineRead, takes_126_characters_and_refuses_the_127th) {
 
 TEST(LineRead, escape_clears_a_line_that_wrapped_and_scrolled) {
   // The prompt on row 25: the echo wraps, the screen scrolls, Esc takes it all back.
-  auto run = run_scripted(
+  auto run = run_typed(
       [](Console& con) {
         con.move_to(75, 25);
         con.write(">"_cp866);
         con.read_line();
         con.wait_key();
       },
-      "abcdefghij\x1b\r");
+      {"abcdefghij\x1b", "\r"});
   ASSERT_EQ(run.waits.size(), 1u);
   EXPECT_EQ(run.waits[0].text, rows({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
                                      "", "", "", std::string(74, ' ') + ">"}));
@@ -163,7 +142,7 @@ TEST(KeyWait, takes_exactly_one_key_press) {
 TEST(KeyWait, lone_escape_is_one_press) {
   // Esc and a pause: the first wait's key.  Were it no press, the waits
   // would take "a" and "b"; were it two, the line would be "ab".
-  TypedInBursts keys({"\x1b", "ab\r"});
+  console::testing::ScriptedKeys keys(std::vector<std::string_view>{"\x1b", "ab\r"});
   RecordingDisplay display;
   Console con(keys, display);
   con.wait_key();

@@ -68,7 +68,7 @@ class KeyDecoder {
 
  private:
   enum class State : std::uint8_t {
-    Ground, Escape, Csi, CsiLinuxFunction, Ss3, String, StringEscape, Utf8,
+    Ground, Escape, Csi, CsiLinuxFunction, MouseX10, Ss3, String, StringEscape, StringC1, Utf8,
   };
   void step(unsigned char b);
   void emit(Key key) { keys_.push_back(key); }
@@ -80,6 +80,7 @@ class KeyDecoder {
   }
   void ground(unsigned char b);
   bool begin_c1_sequence(char32_t c1);
+  void string_byte(unsigned char b);
   void release_held_escape();
   void complete_key_sequence();
   void broken_off_key_sequence(unsigned char b);

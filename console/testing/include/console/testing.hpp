@@ -13,16 +13,20 @@
 
 namespace console::testing {
 
-// Keys decoded from a fixed byte stream (as a terminal would send them);
-// the stream then ends.
+// Keys decoded from fixed bytes (as a terminal would send them), typed in
+// bursts: each burst arrives as one read, and a pause longer than the Esc
+// timeout follows it.  After the last burst the input ends.
 class ScriptedKeys : public KeySource {
  public:
-  explicit ScriptedKeys(std::string_view bytes);
+  explicit ScriptedKeys(std::string_view bytes) : ScriptedKeys(std::vector<std::string_view>{bytes}) {}
+  explicit ScriptedKeys(std::vector<std::string_view> bursts);
   Key next_key() override;
   void discard_pending() override { decoder_.discard(); }
 
  private:
   KeyDecoder decoder_;
+  std::vector<std::string_view> bursts_;
+  std::size_t typed_ = 0;
 };
 
 // One screen as it stood at a moment of the run.
@@ -54,6 +58,8 @@ struct Run {
 // Runs `program` on the keys that `input` (bytes as a UTF-8 terminal sends
 // them) decodes to, then the end of input.
 Run run_scripted(const Program& program, std::string_view input);
+// The same with the input typed in bursts, as ScriptedKeys takes them.
+Run run_typed(const Program& program, std::vector<std::string_view> bursts);
 
 // Expected screens.  A test writes a screen as a list of its rows in UTF-8,
 // as the screen shows them; these put it in the screen_text() form.

@@ -1,0 +1,124 @@
+// The ways text reaches the program besides key presses: a phone's
+// keyboard, an input method's composition, a paste of any size; keys
+// typed while the program waits out an Esc; and what a screen reader is
+// told.  Screens compared whole.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {test} = require('node:test');
+const {describeOnPages, expected, sleep} = require('./harness.js');
+
+const screens = expected.squarebox;
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+
+describeOnPages('text from phones, input methods and pastes', (withPage) => {
+  // Each way types x05031991, mends the last digit and enters the line:
+  // each character must reach the program once, so the reading is that of
+  // 05031990.
+  const ways = [
+    {name: 'a phone keyboard under key 229 (Backspace a deletion, Enter a line break)',
+     type: (page) => page.typeOnPhone('x05031991\b0\r')},
+    {name: 'a physical key first, then text with no key event and the phone keyboard',
+     type: async (page) => {
+       await page.press('x');
+       for (const character of '05031991') await page.typeCharacter(character);
+       await page.typeOnPhone('\b0\r');
+     }},
+    {name: 'text with no key event, then a physical Backspace and Enter',
+     type: async (page) => {
+       for (const character of 'x05031991') await page.typeCharacter(character);
+       await page.press('Backspace');
+       await page.typeCharacter('0');
+       await page.press('Enter');
+     }},
+    {name: 'compositions, growing and mended before they are committed',
+     type: async (page) => {
+       await page.typeCharacter('x');
+       await page.compose(['0', '05', '050', '0503'], '0503');
+       await page.compose(['1', '19', '199', '1991', '199', '1990'], '1990');
+       await page.typeOnPhone('\r');
+     }},
+  ];
+  for (const way of ways) {
+    test(`a date typed with ${way.name} gives its reading`, () =>
+      withPage('#squarebox', async (page) => {
+        await page.expectScreen(screens.title);
+        await way.type(page);
+        await page.expectScreen(screens.screen_one);
+      }, PHONE));
+  }
+
+  test('a key while the program waits out an Esc leaves later keys their way', () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      // Esc, then Backspace before the Esc's wait is over; the line is
+      // empty whether the two are taken as one key or as two.
+      await page.press('Escape');
+      await sleep(10);
+      await page.press('Backspace');
+      await sleep(200);
+      await page.type('0503');
+      await page.expectScreen(screens.prompt_0503);
+    }));
+
+  test('a paste longer than the program takes at once reaches it whole, in order', () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      // Nines that fill the line (the rest refused), Backspaces that empty
+      // it, then the date: 4,600 bytes.
+      await page.paste('9'.repeat(4200) + '\x7f'.repeat(200) + '05031990\n');
+      await page.expectScreen(screens.screen_one, 20000);
+    }));
+
+  // Still to come: the console draws a frame for each key it refuses.
+  const FRAME_PER_REFUSED_KEY = 'waits for the console to draw once the pending input is consumed';
+  test('after a paste of 1 MB at the prompt, Ctrl-C ends the run within 3 s of the paste', {todo: FRAME_PER_REFUSED_KEY}, () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      await page.copy('1'.repeat(1 << 20));
+      const start = Date.now();
+      await page.pasteCopied();
+      await page.ctrlC();
+      await page.expectEnded('squarebox', 255, 30000);  // however long it takes, to tell it
+      const elapsed = Date.now() - start;
+      assert.ok(elapsed < 3000, `Ctrl-C took ${elapsed} ms`);
+    }));
+});
+
+describeOnPages('what a screen reader is told', (withPage) => {
+  // A row as a screen reader is told it: without the frame's glyphs.
+  const spoken = (row) => row.replace(/[\u2500-\u259f]/gu, ' ').replace(/\s+/gu, ' ').trim();
+  const spokenScreen = (screen) => screen.split('\n').map(spoken).filter((row) => row !== '');
+  const announced = (page) => page.page.$$eval('#announcer > p', (lines) => lines.map((line) => line.textContent));
+  const expectAnnounced = async (page, want) => {
+    const deadline = Date.now() + 5000;
+    let lines = await announced(page);
+    while (JSON.stringify(lines) !== JSON.stringify(want) && Date.now() < deadline) {
+      await sleep(20);
+      lines = await announced(page);
+    }
+    assert.deepEqual(lines, want);
+  };
+
+  test('a new screen is told row by row, a typed key not again, the emulator\'s own reading of the output not at all', () =>
+    withPage('#squarebox', async (page) => {
+      await page.expectScreen(screens.title);
+      await expectAnnounced(page, spokenScreen(screens.title));
+      await page.type('x');
+      await expectAnnounced(page, spokenScreen(screens.prompt));
+      // The screen reader echoes typed keys itself: the line is not told
+      // again at each of them.
+      await page.type('0503');
+      await page.expectScreen(screens.prompt_0503);
+      await sleep(400);
+      await expectAnnounced(page, spokenScreen(screens.prompt));
+      await page.type('1990\r');
+      await page.expectScreen(screens.screen_one);
+      // From the prompt to the first result screen every row changed.
+      await expectAnnounced(page, spokenScreen(screens.screen_one));
+      assert.equal(await page.page.$eval('.xterm-accessibility .live-region', (region) => region.getAttribute('aria-live')), 'off');
+    }));
+});
