@@ -72,6 +72,18 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       await page.expectScreen(screens.screen_one, 20000);
     }));
 
+  test('while the program works through a paste of 1 MB the page goes on drawing', () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      await page.copy('1'.repeat(1 << 20));
+      const start = Date.now();
+      await page.pasteCopied();
+      await page.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+      const elapsed = Date.now() - start;
+      assert.ok(elapsed < 1000, `the paste and the next frame took ${elapsed} ms`);
+    }));
+
   // Still to come: the console draws a frame for each key it refuses.
   const FRAME_PER_REFUSED_KEY = 'waits for the console to draw once the pending input is consumed';
   test('after a paste of 1 MB at the prompt, Ctrl-C ends the run within 3 s of the paste', {todo: FRAME_PER_REFUSED_KEY}, () =>
