@@ -84,11 +84,23 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       await page.type('x');
       await page.expectScreen(screens.prompt);
       await page.copy('1'.repeat(1 << 20));
-      const start = Date.now();
+      // The times of the page's frames from the paste on.
+      await page.page.evaluate(() => {
+        window.frameTimes = [];
+        document.addEventListener('paste', () => {
+          const step = (time) => {
+            window.frameTimes.push(time);
+            requestAnimationFrame(step);
+          };
+          window.frameTimes.push(performance.now());
+          requestAnimationFrame(step);
+        }, {capture: true, once: true});
+      });
       await page.pasteCopied();
-      await page.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
-      const elapsed = Date.now() - start;
-      assert.ok(elapsed < 1000, `the paste and the next frame took ${elapsed} ms`);
+      await sleep(2000);
+      const frames = await page.page.evaluate(() => window.frameTimes);
+      const gaps = frames.slice(1).map((time, i) => Math.round(time - frames[i]));
+      assert.ok(gaps.length > 0 && Math.max(...gaps) < 1000, `gaps between frames (ms): ${gaps.join(' ')}`);
     }));
 
   // Still to come: the console draws a frame for each key it refuses.
