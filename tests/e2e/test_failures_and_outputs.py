@@ -16,12 +16,13 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import Pane, TerminalTestCase, binary, model_screens, run_on_pty, scratch_folder  # noqa: E402
-from test_reliability import STAGES, last_used_row  # noqa: E402
+from tmux_harness import (Pane, TerminalTestCase, binary, last_used_row, model_screens,  # noqa: E402
+                          program_stages, run_on_pty, scratch_folder)
 
 SQUAREBOX = binary("squarebox")
 SQUAREGRID = binary("squaregrid")
 PROGRAMS = {"squarebox": SQUAREBOX, "squaregrid": SQUAREGRID}
+STAGES = program_stages()
 # The keys of a whole run.
 RUNS = {"squarebox": "x05031990\rkk", "squaregrid": "x12031985\rk"}
 
