@@ -16,13 +16,13 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import (Pane, TerminalTestCase, binary, is_windows_program, model_screens,  # noqa: E402
-                          run_on_pty, scratch_folder, shell_words)
-from test_reliability import STAGES, last_used_row  # noqa: E402
+from tmux_harness import (Pane, TerminalTestCase, binary, is_windows_program, last_used_row,  # noqa: E402
+                          model_screens, program_stages, run_on_pty, scratch_folder, shell_words)
 
 SQUAREBOX = binary("squarebox")
 SQUAREGRID = binary("squaregrid")
 PROGRAMS = {"squarebox": SQUAREBOX, "squaregrid": SQUAREGRID}
+STAGES = program_stages()
 # The keys of a whole run.
 RUNS = {"squarebox": "x05031990\rkk", "squaregrid": "x12031985\rk"}
 

@@ -11,27 +11,12 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import (Pane, TerminalTestCase, is_windows_program, model_screens, run_on_pty,  # noqa: E402
-                          screen_at_read, view)
-import test_squarebox as box  # noqa: E402
-import test_squaregrid as grid  # noqa: E402
+from tmux_harness import (AT_READ, Pane, TerminalTestCase, binary, is_windows_program,  # noqa: E402
+                          last_used_row, model_screens, program_stages, run_on_pty, screen_at_read, view)
 
-# Each stage: the keys that lead there, and which screen of the model's
-# for those keys it shows: the one at that wait, or the one at the read.
-AT_READ = None
-STAGES = {
-    "squarebox": (box.SQUAREBOX, [
-        ("title", "", 0),
-        ("prompt", "x", AT_READ),
-        ("screen 1", "x05031990\r", 1),
-        ("screen 2", "x05031990\rk", 2),
-    ]),
-    "squaregrid": (grid.SQUAREGRID, [
-        ("title", "", 0),
-        ("prompt", "x", AT_READ),
-        ("page", "x12031985\r", 1),
-    ]),
-}
+SQUAREBOX = binary("squarebox")
+SQUAREGRID = binary("squaregrid")
+STAGES = program_stages()
 
 
 def stage_screen(path, keys, wait):
@@ -79,11 +64,6 @@ ENDING_SIGNALS = [signal.SIGHUP, signal.SIGQUIT, signal.SIGILL, signal.SIGTRAP, 
                   signal.SIGRTMIN, signal.SIGRTMIN + 5, signal.SIGRTMAX]
 
 
-def last_used_row(rows):
-    used = [i for i, r in enumerate(rows) if r]
-    return used[-1] + 1 if used else 0
-
-
 class WaysOut(TerminalTestCase):
     def assert_prompt_below(self, pane, screen):
         """The screen stands as the program left it, and what the shell writes
@@ -125,8 +105,8 @@ class WaysOut(TerminalTestCase):
 
     def test_signals_ignored_at_the_start_stay_ignored(self):
         ignored = [signal.SIGHUP, signal.SIGTERM, signal.SIGUSR1, signal.SIGINT]
-        trap = "trap '' %s; exec %s" % (" ".join(str(int(s)) for s in ignored), shlex.quote(grid.SQUAREGRID))
-        title, page = model_screens([grid.SQUAREGRID], "x12031985\rk")
+        trap = "trap '' %s; exec %s" % (" ".join(str(int(s)) for s in ignored), shlex.quote(SQUAREGRID))
+        title, page = model_screens([SQUAREGRID], "x12031985\rk")
         with Pane(["bash", "-c", trap]) as pane:
             pane.expect_screen(title)
             pid = program_pid(pane)
@@ -149,29 +129,95 @@ class WaysOut(TerminalTestCase):
                 pane.wait_for(lambda: process_state(pid) in (None, "Z"), "the program to end", timeout=2)
 
 
+def stty_of(pane):
+    """The pane's terminal modes as `stty -g` gives them, read from outside."""
+    tty = pane.flag("pane_tty")
+    return lambda: subprocess.run(["stty", "-g", "-F", tty], capture_output=True, text=True).stdout.strip()
+
+
 class StopAndResume(TerminalTestCase):
+    # The second stop of each run, by stage: a stop from kill, and the
+    # terminal's own stops, which a job in the foreground can be sent too.
+    SECOND_STOPS = [signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU]
+
     def test_terminal_is_usable_while_stopped_and_raw_again_after(self):
-        for program, path, stage, keys, screen in each_stage():
-            with self.subTest(program=program, stage=stage), Pane([path]) as pane:
+        for i, (program, path, stage, keys, screen) in enumerate(each_stage()):
+            second = self.SECOND_STOPS[i % len(self.SECOND_STOPS)]
+            with self.subTest(program=program, stage=stage, second_stop=int(second)), Pane([path]) as pane:
                 reach(pane, keys, screen)
                 pid = program_pid(pane)
-                tty = pane.flag("pane_tty")
-                stty = lambda: subprocess.run(["stty", "-g", "-F", tty], capture_output=True,  # noqa: E731
-                                              text=True).stdout.strip()
-                os.kill(pid, signal.SIGTSTP)
-                pane.wait_stopped()
-                self.assertEqual(process_state(pid), "T")
-                self.assertEqual(stty(), pane.stty_before, "cooked while stopped")
-                self.assertEqual(pane.flag("cursor_flag"), "1")
-                with open(tty, "w") as t:
-                    t.write("\x1b[H\x1b[2Jscribbled over while stopped")
-                pane.resume()  # the shell's fg: the terminal back to the program, then SIGCONT
-                pane.expect_screen(screen)  # drawn whole again
-                self.assertNotEqual(stty(), pane.stty_before, "raw again")
+                stty = stty_of(pane)
+                for stop in (signal.SIGTSTP, second):
+                    os.kill(pid, stop)
+                    pane.wait_stopped()
+                    self.assertEqual(process_state(pid), "T")
+                    # The shell puts its own modes back when a job stops;
+                    # autowrap only the program can.
+                    self.assertEqual(stty(), pane.stty_before, "cooked while stopped by %d" % stop)
+                    self.assertEqual(pane.flag("wrap_flag"), "1", "autowrap on while stopped by %d" % stop)
+                    self.assertEqual(pane.flag("cursor_flag"), "1")
+                    with open(pane.flag("pane_tty"), "w") as t:
+                        t.write("\x1b[H\x1b[2Jscribbled over while stopped")
+                    pane.resume()  # the shell's fg: the terminal back to the program, then SIGCONT
+                    pane.expect_screen(screen)  # drawn whole again
+                    self.assertNotEqual(stty(), pane.stty_before, "raw again")
                 pane.keys("C-c")
                 self.assertEqual(pane.wait_exit(), 255)
                 self.assert_terminal_restored(pane)
 
+    def test_stopped_then_bg_then_fg_comes_back_raw(self):
+        # Continued in the background the program must not go on reading
+        # in cooked mode: bash's fg sends no SIGCONT to a job that runs.
+        for program, path, stage, keys, screen in each_stage():
+            with self.subTest(program=program, stage=stage), Pane([path]) as pane:
+                reach(pane, keys, screen)
+                pid = program_pid(pane)
+                os.kill(pid, signal.SIGTSTP)
+                pane.wait_stopped()
+                stopped = pane.settle()  # the screen given back, with the cursor on a fresh row
+                pane.bg()
+                self.assertEqual(pane.settle(quiet=0.3), stopped, "drawn from the background")
+                self.assertEqual(stty_of(pane)(), pane.stty_before, "modes changed from the background")
+                pane.resume()
+                pane.expect_screen(screen)
+                self.assertNotEqual(stty_of(pane)(), pane.stty_before, "raw in the foreground")
+                pane.keys("C-c")
+                self.assertEqual(pane.wait_exit(), 255)
+                self.assert_terminal_restored(pane)
+
+    def test_a_job_started_in_the_background_touches_nothing_until_fg(self):
+        for program, (path, _) in STAGES.items():
+            for end in ("fg", "kill"):
+                with self.subTest(program=program, end=end), Pane([path], background=True) as pane:
+                    pid = program_pid(pane)
+                    pane.wait_for(lambda: process_state(pid) == "T", "the job to stop")
+                    pane.bg()  # on again in the background: it stops again, and draws nothing
+                    self.assertEqual(pane.settle(quiet=0.3), [""] * pane.height, "drawn from the background")
+                    self.assertEqual(pane.flag("wrap_flag"), "1", "autowrap left on")
+                    self.assertEqual(stty_of(pane)(), pane.stty_before, "modes left alone")
+                    if end == "kill":
+                        pane.kill_stopped()
+                        pane.wait_exit()
+                    else:
+                        pane.resume()
+                        pane.expect_screen(model_screens([path], "")[0])
+                        pane.keys("C-c")
+                        self.assertEqual(pane.wait_exit(), 255)
+                    self.assert_terminal_restored(pane)
+
+    def test_a_terminal_that_is_not_the_controlling_one_is_put_back(self):
+        # Under setsid the program's session has no controlling terminal:
+        # there is no foreground, and the program holds the terminal as if in it.
+        for program, (path, stages) in STAGES.items():
+            keys = stages[-1][1]  # those of the last stage
+            with self.subTest(program=program), Pane(["setsid", "-w", path]) as pane:
+                screens = model_screens([path], keys)
+                pane.expect_screen(screens[0])
+                pane.type(keys)
+                pane.expect_screen(screens[-1])
+                pane.keys("C-c")
+                self.assertEqual(pane.wait_exit(), 255)
+                self.assert_terminal_restored(pane)
 
     def test_kill_of_a_stopped_job_ends_it_at_once(self):
         for program, path, stage, keys, screen in each_stage():
@@ -190,8 +236,8 @@ class StopAndResume(TerminalTestCase):
 
 class Sizes(TerminalTestCase):
     def test_larger_terminal_shows_the_screen_at_the_top_left(self):
-        title, screen_1, screen_2 = model_screens([box.SQUAREBOX], "x05031990\rkq")
-        with Pane([box.SQUAREBOX], width=132, height=43) as pane:
+        title, screen_1, screen_2 = model_screens([SQUAREBOX], "x05031990\rkq")
+        with Pane([SQUAREBOX], width=132, height=43) as pane:
             pane.expect_screen(title)
             pane.type("x05031990\r")
             pane.expect_screen(screen_1)
@@ -201,19 +247,19 @@ class Sizes(TerminalTestCase):
             self.assertEqual(pane.cursor(), (1, 25))
 
     def test_smaller_terminal_shows_the_part_that_holds_the_cursor(self):
-        title, page = model_screens([grid.SQUAREGRID], "x12031985\rq")
-        with Pane([grid.SQUAREGRID], width=60, height=20) as pane:
+        title, page = model_screens([SQUAREGRID], "x12031985\rq")
+        with Pane([SQUAREGRID], width=60, height=20) as pane:
             # The title's cursor stands on row 25: rows 6 to 25 are shown.
             pane.expect_screen(view(title, first_row=6, width=60, height=20))
             pane.type("x12031985")
-            pane.expect_screen(view(screen_at_read([grid.SQUAREGRID], "x12031985"), width=60, height=20))
+            pane.expect_screen(view(screen_at_read([SQUAREGRID], "x12031985"), width=60, height=20))
             pane.type("\r")
             # The page leaves the cursor at column 1 of row 25.
             pane.expect_screen(view(page, first_row=6, width=60, height=20))
 
     def test_80x24_shows_rows_2_to_25_while_the_cursor_is_on_row_25(self):
-        title, screen_1, screen_2 = model_screens([box.SQUAREBOX], "x05031990\rkq")
-        with Pane([box.SQUAREBOX], width=80, height=24) as pane:
+        title, screen_1, screen_2 = model_screens([SQUAREBOX], "x05031990\rkq")
+        with Pane([SQUAREBOX], width=80, height=24) as pane:
             pane.expect_screen(view(title, height=24))
             pane.type("x05031990\r")
             pane.expect_screen(view(screen_1, first_row=2, height=24))
@@ -262,17 +308,17 @@ class HostileInput(TerminalTestCase):
 
     def test_hostile_bytes_type_nothing_and_reach_no_terminal(self):
         # The screens are those of the date typed cleanly.
-        title, page = model_screens([grid.SQUAREGRID], "x12031985\rq")
-        with Pane([grid.SQUAREGRID]) as pane:
+        title, page = model_screens([SQUAREGRID], "x12031985\rq")
+        with Pane([SQUAREGRID]) as pane:
             pane.expect_screen(title)
             title = pane.flag("pane_title")
             pane.type("x")
-            pane.expect_screen(screen_at_read([grid.SQUAREGRID], "x"))
+            pane.expect_screen(screen_at_read([SQUAREGRID], "x"))
             pane.type("12")
             for nasty in self.NASTY:
                 pane.hex(*[nasty[i:i + 2] for i in range(0, len(nasty), 2)])
             pane.type("031985")
-            pane.expect_screen(screen_at_read([grid.SQUAREGRID], "x12031985"))
+            pane.expect_screen(screen_at_read([SQUAREGRID], "x12031985"))
             pane.keys("Enter")
             pane.expect_screen(page)
             self.assertEqual(pane.flag("pane_title"), title)
@@ -282,10 +328,10 @@ class HostileInput(TerminalTestCase):
     def test_a_hostile_paste_at_squarebox_leaves_the_word_intact(self):
         osc = "\x1b]0;pwned\x07"
         # Result screen 1 is that of the date typed cleanly.
-        _, screen_1, _ = model_screens([box.SQUAREBOX], "x05031990\rkq")
-        with Pane([box.SQUAREBOX]) as pane:
+        _, screen_1, _ = model_screens([SQUAREBOX], "x05031990\rkq")
+        with Pane([SQUAREBOX]) as pane:
             pane.type("x")
-            pane.expect_screen(screen_at_read([box.SQUAREBOX], "x"))
+            pane.expect_screen(screen_at_read([SQUAREBOX], "x"))
             pane.hex(*["%02x" % b for b in osc.encode()])
             pane.type("0503\x1b[31m1990\r")
             pane.expect_screen(screen_1)

@@ -174,6 +174,45 @@ def model_of(argv):
     return [_models().get(argv[0], argv[0])] + list(argv[1:])
 
 
+# ==== The programs under test ====
+
+def binary(name):
+    """The path of a built program, from the environment CTest gives."""
+    path = os.environ.get(name.upper().replace("-", "_") + "_BIN")
+    if not path:
+        raise unittest.SkipTest("%s_BIN is not set" % name.upper())
+    return path
+
+
+# Each program's stages: the keys that lead there, and which screen of the
+# model's for those keys it shows: the one at that wait, or (AT_READ) the
+# one at the read.
+AT_READ = None
+_STAGES = {
+    "squarebox": [
+        ("title", "", 0),
+        ("prompt", "x", AT_READ),
+        ("screen 1", "x05031990\r", 1),
+        ("screen 2", "x05031990\rk", 2),
+    ],
+    "squaregrid": [
+        ("title", "", 0),
+        ("prompt", "x", AT_READ),
+        ("page", "x12031985\r", 1),
+    ],
+}
+
+
+def program_stages():
+    """{program: (its path, its stages)} for both programs."""
+    return {name: (binary(name), stages) for name, stages in _STAGES.items()}
+
+
+def last_used_row(rows):
+    used = [i for i, r in enumerate(rows) if r]
+    return used[-1] + 1 if used else 0
+
+
 # ==== The model's screens, from the program itself ====
 
 def model_screens(argv, keys, env=None):
@@ -232,7 +271,12 @@ def run_on_pty(argv, keys=b"", rows=25, columns=80, env=None, keys_on_terminal=F
     os.close(slave)
     try:
         if keys_on_terminal:
-            time.sleep(0.2)
+            # Typed once the program has the terminal in raw mode: before,
+            # the terminal would echo the keys and hold them for a line end.
+            while termios.tcgetattr(master)[3] & termios.ICANON:
+                if time.monotonic() > start + 5 or process.poll() is not None:
+                    raise AssertionError("the program did not set raw mode")
+                time.sleep(0.005)
             os.write(master, keys)
         else:
             process.stdin.write(keys)
@@ -270,33 +314,45 @@ def run_on_pty(argv, keys=b"", rows=25, columns=80, env=None, keys_on_terminal=F
 # ==== The terminal ====
 
 class Pane:
-    def __init__(self, argv, width=80, height=25, env=None, stdin=None):
+    def __init__(self, argv, width=80, height=25, env=None, stdin=None, background=False):
+        """`background`: the shell starts the program as a background job
+        (`PROGRAM &`) and waits for `bg()`, `resume()` or `kill_stopped()`,
+        as a user at the shell would type them."""
         self.width, self.height = width, height
         self.dir = scratch_folder()
         self.socket = "e2e-%d-%d" % (os.getpid(), time.monotonic_ns())
         try:
-            self._start(argv, env, stdin)
+            self._start(argv, env, stdin, background)
         except BaseException:
             self.close()
             raise
 
-    def _start(self, argv, env, stdin):
+    def _start(self, argv, env, stdin, background):
         with open(os.path.join(self.dir, "tmux.conf"), "w") as f:
             f.write(CONFIG)
-        self.files = {k: os.path.join(self.dir, k) for k in ("before", "after", "status", "stopped", "go", "killed")}
+        self.files = {k: os.path.join(self.dir, k)
+                      for k in ("before", "after", "status", "stopped", "go", "killed", "notices")}
         os.mkfifo(self.files["go"])
         program = " ".join(shlex.quote(a) for a in command(argv))
         if stdin is not None:
             program = "%s < %s" % (program, shlex.quote(stdin))
         # bash with job control, as an interactive shell runs a program: the
         # program gets a process group of its own, so that a stop (SIGTSTP)
-        # really stops it; the shell then waits for `resume()` and runs `fg`.
-        script = ("set -m; ulimit -c 0; stty -g > {before}; {program}; s=$?; "
-                  "while [ $s -eq 148 ]; do : > {stopped}; read how < {go}; rm {stopped}; "
-                  "if [ \"$how\" = kill ]; then pid=$(jobs -p %1); kill %1; "
+        # really stops it; while it is stopped or in the background the shell
+        # waits for a command (`resume()`, `bg()`, `kill_stopped()`): fg, bg,
+        # or kill %1.  The waiting is a function that calls itself, not a
+        # loop: bash leaves a loop whose foreground job stops.
+        start = "{program} 2>&9 9>&- & s=148" if background else "{program} 2>&9 9>&-; s=$?"
+        script = ("set -m; ulimit -c 0; stty -g > {before}; exec 9>&2 2> {notices}; "
+                  "job() {{ : > {stopped}; read how < {go}; rm {stopped}; "
+                  "case $how in "
+                  "kill) pid=$(jobs -p %1); kill %1 2> /dev/null; "
                   # the job is gone once its process is: bash may have reaped it already
-                  "while [ -e /proc/$pid ]; do sleep 0.05; done; : > {killed}; s=0; "
-                  "else fg > /dev/null; s=$?; fi; done; "
+                  "while [ -e /proc/$pid ]; do sleep 0.05; done; : > {killed}; s=0;; "
+                  "bg) bg %1 > /dev/null;; "
+                  "*) fg > /dev/null; s=$?;; esac; stopped_job; }}; "
+                  # 128 + SIGSTOP, SIGTSTP, SIGTTIN or SIGTTOU: the job stopped
+                  "stopped_job() {{ case $s in 147|148|149|150) job;; esac; }}; " + start + "; stopped_job; "
                   "echo $s > {status}.tmp; stty -g > {after}; mv {status}.tmp {status}; exec sleep 3600").format(
                       program=program, **{k: shlex.quote(v) for k, v in self.files.items()})
         environment = dict(PROGRAM_ENVIRONMENT, **_wine_environment())
@@ -304,7 +360,10 @@ class Pane:
         args = ["new-session", "-d", "-x", str(self.width), "-y", str(self.height)]
         for k, v in environment.items():
             args += ["-e", "%s=%s" % (k, v)]
-        self.tmux(*args, "bash", "--norc", "--noprofile", "-c", script)
+        # Interactive, as a user's shell: its jobs start with the stop
+        # signals at their defaults (those of a script's job control ignore
+        # SIGTTIN and SIGTTOU).
+        self.tmux(*args, "bash", "--norc", "--noprofile", "-i", "-c", script)
         self.wait_for(lambda: os.path.exists(self.files["before"]), "the shell to start")
         if is_windows_program(argv):
             self.wait_for(lambda: any(self.capture()), "the first frame", timeout=30)
@@ -347,13 +406,19 @@ class Pane:
 
     def resume(self):
         """Lets the shell bring the stopped program back with `fg`."""
-        with open(self.files["go"], "w") as f:
-            f.write("fg\n")
+        self._command("fg")
 
     def kill_stopped(self):
         """Lets the shell end the stopped program with `kill %1`, as a user would."""
+        self._command("kill")
+
+    def bg(self):
+        """Lets the shell continue the stopped program in the background with `bg`."""
+        self._command("bg")
+
+    def _command(self, how):
         with open(self.files["go"], "w") as f:
-            f.write("kill\n")
+            f.write(how + "\n")
 
     def resize(self, width, height):
         self.width, self.height = width, height
@@ -435,11 +500,3 @@ class TerminalTestCase(unittest.TestCase):
         self.assertEqual(pane.flag("cursor_flag"), "1", "cursor visible")
         self.assertEqual(pane.flag("wrap_flag"), "1", "autowrap on")
         self.assertEqual(pane.flag("alternate_on"), "0", "no alternate screen")
-
-
-def binary(name):
-    """The path of a built program, from the environment CTest gives."""
-    path = os.environ.get(name.upper().replace("-", "_") + "_BIN")
-    if not path:
-        raise unittest.SkipTest("%s_BIN is not set" % name.upper())
-    return path

@@ -31,6 +31,13 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
        await page.typeCharacter('0');
        await page.press('Enter');
      }},
+    {name: 'edits with no key event at all: text, a deletion, a line break',
+     type: async (page) => {
+       for (const character of 'x05031991') await page.typeCharacter(character);
+       await page.page.evaluate(() => document.execCommand('delete'));
+       await page.typeCharacter('0');
+       await page.page.evaluate(() => document.execCommand('insertLineBreak'));
+     }},
     {name: 'compositions, growing and mended before they are committed',
      type: async (page) => {
        await page.typeCharacter('x');
@@ -70,6 +77,30 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       // it, then the date: 4,600 bytes.
       await page.paste('9'.repeat(4200) + '\x7f'.repeat(200) + '05031990\n');
       await page.expectScreen(screens.screen_one, 20000);
+    }));
+
+  test('while the program works through a paste of 1 MB the page goes on drawing', () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      await page.copy('1'.repeat(1 << 20));
+      // The times of the page's frames from the paste on.
+      await page.page.evaluate(() => {
+        window.frameTimes = [];
+        document.addEventListener('paste', () => {
+          const step = (time) => {
+            window.frameTimes.push(time);
+            requestAnimationFrame(step);
+          };
+          window.frameTimes.push(performance.now());
+          requestAnimationFrame(step);
+        }, {capture: true, once: true});
+      });
+      await page.pasteCopied();
+      await sleep(2000);
+      const frames = await page.page.evaluate(() => window.frameTimes);
+      const gaps = frames.slice(1).map((time, i) => Math.round(time - frames[i]));
+      assert.ok(gaps.length > 0 && Math.max(...gaps) < 1000, `gaps between frames (ms): ${gaps.join(' ')}`);
     }));
 
   // Still to come: the console draws a frame for each key it refuses.

@@ -31,6 +31,9 @@ void write_all(int fd, const char* bytes, std::size_t size) {
 Key FdKeySource::next_key() {
   for (;;) {
     if (auto key = decoder_.next()) return *key;
+    // Taken first: a job stopped here from the background comes back with
+    // a redraw to do.
+    if (state_ && terminal_ && !ended_ && !state_->take_terminal()) throw IoError{"read error", EIO};
     if (state_ && state_->take_redraw_request()) return Key::of(Key::Type::Redraw);
     if (ended_) return Key::of(Key::Type::StreamEnded);
     const int timeout = decoder_.timeout_ms();
@@ -66,7 +69,10 @@ void FdKeySource::discard_pending() {
 
 void FdSink::write(std::string_view bytes) { write_all(fd_, bytes.data(), bytes.size()); }
 
-void FdTerminal::write(std::string_view bytes) { write_all(fd_, bytes.data(), bytes.size()); }
+void FdTerminal::write(std::string_view bytes) {
+  if (state_ && !state_->take_terminal()) throw IoError{"write error", EIO};
+  write_all(fd_, bytes.data(), bytes.size());
+}
 
 TerminalSize FdTerminal::size() const {
   winsize ws{};

@@ -75,9 +75,17 @@ TerminalState::TerminalState(int input_terminal, int output_terminal)
   if (input_fd_ >= 0 && tcgetattr(input_fd_, &saved_) == 0) {
     has_modes_ = true;
     raw_ = saved_;
-    raw_.c_iflag &= ~static_cast<tcflag_t>(BRKINT   // a break is no signal
-                                           | ICRNL  // CR stays CR: Enter is told from Ctrl-J
-                                           | INPCK | ISTRIP
+    // Every input flag that changes or drops bytes is off, whatever an
+    // earlier program (stty igncr) left on: the decoder sees what was typed.
+    raw_.c_iflag &= ~static_cast<tcflag_t>(BRKINT    // a break is no signal
+                                           | IGNCR   // CR is kept: it is Enter
+                                           | ICRNL   // CR stays CR: Enter is told from Ctrl-J
+                                           | INLCR   // LF stays LF
+                                           | ISTRIP  // the eighth bit is kept: UTF-8 and Cyrillic
+#ifdef IUCLC
+                                           | IUCLC   // capitals stay capitals
+#endif
+                                           | INPCK   // no parity check
                                            | IXON);  // Ctrl-S and Ctrl-Q are keys, not flow control
     // No output processing where the display draws: it sends CR LF itself.
     // A text dump on the terminal (TERM=dumb) keeps LF as a line end.
@@ -92,17 +100,14 @@ TerminalState::TerminalState(int input_terminal, int output_terminal)
   }
   g_active.store(this);
   install_handlers();
-  if (has_modes_) {
-    // TCSANOW, not TCSAFLUSH: keys typed ahead are kept.
-    tcsetattr(input_fd_, TCSANOW, &raw_);
-    raw_in_force_ = 1;
-  }
+  take_terminal();  // raw at once, so that nothing typed ahead is echoed; a failure shows at the first use
 }
 
 TerminalState::~TerminalState() { restore(); }
 
 void TerminalState::install_handlers() {
   const auto handle = [this](int sig, void (*handler)(int)) {
+    if (handled_count_ == kMaxHandled) return;  // each signal once: never reached
     Handled& h = handled_[handled_count_];
     if (sigaction(sig, nullptr, &h.previous) != 0) return;
     // A signal ignored at the start (nohup, trap '' HUP) stays ignored, as
@@ -117,6 +122,10 @@ void TerminalState::install_handlers() {
   // Stops: SIGTSTP from kill (Ctrl-Z is a key in raw mode), and the
   // background ones, which give the terminal back only in the foreground.
   for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) handle(sig, on_stop_signal);
+  // The job's own stop from the background is SIGTTOU, as the terminal
+  // sends it; where that was ignored at the start (the jobs of a shell
+  // script with job control get it so), SIGSTOP, which nothing ignores.
+  own_stop_ = handled_count_ > 0 && handled_[handled_count_ - 1].signal == SIGTTOU ? SIGTTOU : SIGSTOP;
   handle(SIGCONT, on_continue_signal);
   handle(SIGWINCH, on_resize_signal);
 }
@@ -126,9 +135,34 @@ void TerminalState::put_back_handlers() {
   handled_count_ = 0;
 }
 
+// A terminal that is not the controlling one (setsid) has no foreground:
+// tcgetpgrp fails there, and the program holds it as if in the foreground.
 bool TerminalState::in_foreground() const {
   const int fd = input_fd_ >= 0 ? input_fd_ : output_fd_;
-  return fd < 0 || tcgetpgrp(fd) == getpgrp();
+  if (fd < 0) return true;
+  const pid_t group = tcgetpgrp(fd);
+  return group < 0 || group == getpgrp();
+}
+
+bool TerminalState::take_terminal() {
+  if (restored_) return true;
+  while (!in_foreground()) {
+    // Stop the job, as the terminal stops a job that reads or writes from
+    // the background; the shell's fg continues it.  A job that cannot be
+    // stopped (its group is orphaned, or the stop is ignored) never will
+    // be in the foreground.
+    const sig_atomic_t continued = continued_;
+    kill(0, own_stop_);
+    if (continued_ == continued) return false;
+  }
+  if (has_modes_ && !raw_in_force_) {
+    // TCSANOW, not TCSAFLUSH: keys typed ahead are kept.
+    tcsetattr(input_fd_, TCSANOW, &raw_);
+    raw_in_force_ = 1;
+    if (taken_) redraw_ = 1;  // the shell had the terminal meanwhile
+  }
+  taken_ = true;
+  return true;
 }
 
 void TerminalState::set_restore_sequence(std::string_view bytes) {
@@ -162,6 +196,7 @@ void TerminalState::restore_from_signal() {
 // A resume: the terminal is taken back only in the foreground; a job
 // continued in the background waits until it is brought forward again.
 void TerminalState::take_back_from_signal() {
+  continued_ = continued_ + 1;
   if (!in_foreground()) return;
   if (has_modes_ && !restored_) {
     tcsetattr(input_fd_, TCSANOW, &raw_);

@@ -14,8 +14,9 @@ class TerminalState {
  public:
   // `input_terminal`: the terminal the keys come from, set to raw mode, or
   // -1.  `output_terminal`: the terminal the screens go to, where a signal
-  // writes the restore sequence, or -1.  Installs the signal handlers; only
-  // one TerminalState is active at a time.
+  // writes the restore sequence, or -1.  Installs the signal handlers and
+  // takes the terminal (take_terminal); only one TerminalState is active at
+  // a time.
   TerminalState(int input_terminal, int output_terminal);
   ~TerminalState();
   TerminalState(const TerminalState&) = delete;
@@ -29,6 +30,13 @@ class TerminalState {
   // True once after each resize, and after a resume in the foreground: the
   // terminal may show anything now, so everything is drawn again.
   bool take_redraw_request();
+
+  // Waits until the program is in the foreground, stopping the job while it
+  // is not, then puts raw mode in force where it is not.  Called before the
+  // terminal is read, drawn on or has its modes changed: a program in the
+  // background never touches the terminal.  False when the job cannot be
+  // stopped and so never comes to the foreground.
+  bool take_terminal();
 
   // Terminal modes and signal dispositions as they were at the start.
   // Called again, it does nothing.
@@ -58,8 +66,13 @@ class TerminalState {
   volatile sig_atomic_t length_[2]{};
   volatile sig_atomic_t current_ = 0;
   volatile sig_atomic_t redraw_ = 0;
-  Handled handled_[80]{};
+  // At most one entry a signal.
+  static constexpr int kMaxHandled = NSIG;
+  Handled handled_[kMaxHandled]{};
   int handled_count_ = 0;
+  volatile sig_atomic_t continued_ = 0;  // SIGCONTs received
+  int own_stop_ = SIGTTOU;               // the signal the job stops itself with
+  bool taken_ = false;                   // take_terminal has once held the terminal
   volatile sig_atomic_t restored_ = 0;
 };
 

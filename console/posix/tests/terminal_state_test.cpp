@@ -1,0 +1,222 @@
+// The terminal state on a pseudo-terminal: raw mode, what restore() puts
+// back, and the background, where the terminal is never touched.
+#include "console/terminal_state.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <string_view>
+
+using console::TerminalState;
+
+namespace {
+
+// A pseudo-terminal that is not the controlling terminal of the test: the
+// test types at the far end and reads what the near end gets.
+struct PseudoTerminal {
+  PseudoTerminal() {
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(grantpt(master), 0);
+    EXPECT_EQ(unlockpt(master), 0);
+    const char* name = ptsname(master);
+    EXPECT_NE(name, nullptr);
+    if (name != nullptr) path = name;
+    slave = open(path.c_str(), O_RDWR | O_NOCTTY);
+    EXPECT_GE(slave, 0);
+  }
+  ~PseudoTerminal() {
+    close(slave);
+    close(master);
+  }
+  termios modes() const {
+    termios t{};
+    EXPECT_EQ(tcgetattr(slave, &t), 0);
+    return t;
+  }
+  void set_modes(const termios& t) { EXPECT_EQ(tcsetattr(slave, TCSANOW, &t), 0); }
+  // What the near end reads after the far end types `bytes`.
+  std::string typed_through(std::string_view bytes) {
+    EXPECT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    std::string got;
+    char buffer[64];
+    pollfd p{slave, POLLIN, 0};
+    while (got.size() < bytes.size() && poll(&p, 1, 2000) == 1) {
+      const ssize_t n = ::read(slave, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+  std::string path;
+  int master = -1;
+  int slave = -1;
+};
+
+bool same_modes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+// Runs `body` in a child process in a process group of its own: should a
+// terminal state there stop its job, it stops the child and nothing else.
+// The child's failures show in the output and fail the test.
+void in_own_process_group(const std::function<void()>& body) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    setpgid(0, 0);
+    alarm(10);
+    body();
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+  if (WIFSTOPPED(status)) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the job stopped itself: it took itself to be in the background";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+
+TEST(TerminalState, raw_mode_passes_every_byte_as_typed_whatever_was_left_on) {
+  in_own_process_group([] {
+    PseudoTerminal tty;
+    termios left = tty.modes();
+    // Flags an earlier program may leave on (stty igncr, inlcr, istrip, iuclc).
+    left.c_iflag |= IGNCR | INLCR | ICRNL | ISTRIP;
+#ifdef IUCLC
+    left.c_iflag |= IUCLC;
+#endif
+    tty.set_modes(left);
+    TerminalState state(tty.slave, tty.slave);
+    ASSERT_TRUE(state.take_terminal());
+    EXPECT_EQ(tty.typed_through("A\r\n\xD0\x96"), "A\r\n\xD0\x96");
+    state.restore();
+    EXPECT_TRUE(same_modes(tty.modes(), left));
+  });
+}
+
+TEST(TerminalState, a_terminal_that_is_not_the_controlling_one_gets_its_modes_back) {
+  in_own_process_group([] {
+    PseudoTerminal tty;  // not this process's controlling terminal, as under setsid
+    const termios before = tty.modes();
+    TerminalState state(tty.slave, tty.slave);
+    ASSERT_TRUE(state.take_terminal());
+    EXPECT_FALSE(same_modes(tty.modes(), before));
+    state.restore();
+    EXPECT_TRUE(same_modes(tty.modes(), before));
+  });
+}
+
+TEST(TerminalState, a_resume_after_restore_leaves_the_modes_as_restored) {
+  in_own_process_group([] {
+    PseudoTerminal tty;
+    const termios before = tty.modes();
+    TerminalState state(tty.slave, tty.slave);
+    ASSERT_TRUE(state.take_terminal());
+    state.restore();
+    state.take_back_from_signal();  // a SIGCONT on its way when restore() ran
+    EXPECT_TRUE(same_modes(tty.modes(), before));
+    EXPECT_TRUE(state.take_terminal());
+    EXPECT_TRUE(same_modes(tty.modes(), before));
+  });
+}
+
+namespace {
+void some_handler(int) {}
+}  // namespace
+
+TEST(TerminalState, restore_puts_back_every_signal_disposition) {
+  in_own_process_group([] {
+    struct sigaction mine {};
+    mine.sa_handler = some_handler;
+    sigemptyset(&mine.sa_mask);
+    mine.sa_flags = SA_RESTART;
+    ASSERT_EQ(sigaction(SIGUSR2, &mine, nullptr), 0);
+    ASSERT_EQ(sigaction(SIGCONT, &mine, nullptr), 0);
+    struct sigaction before[NSIG]{};
+    for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, nullptr, &before[sig]);
+    {
+      PseudoTerminal tty;
+      TerminalState state(tty.slave, tty.slave);
+      struct sigaction during {};
+      sigaction(SIGUSR2, nullptr, &during);
+      EXPECT_NE(during.sa_handler, some_handler);  // the state's own while it runs
+      state.restore();
+    }
+    for (int sig = 1; sig < NSIG; ++sig) {
+      struct sigaction after {};
+      sigaction(sig, nullptr, &after);
+      EXPECT_EQ(after.sa_handler, before[sig].sa_handler) << "signal " << sig;
+      // The C library adds flags of its own on the way in; these are the caller's.
+      const auto callers = static_cast<int>(SA_RESTART | SA_SIGINFO | SA_NODEFER | SA_RESETHAND | SA_ONSTACK);
+      EXPECT_EQ(after.sa_flags & callers, before[sig].sa_flags & callers) << "signal " << sig;
+    }
+  });
+}
+
+// A session of its own with the pseudo-terminal as its controlling terminal,
+// as a shell runs a job: the session leader puts the job in the foreground,
+// the job takes the terminal, the leader takes the foreground back, and the
+// job calls restore() from the background.  Had it touched the terminal
+// there, the terminal would stop it (SIGTTOU) instead of letting it end.
+TEST(TerminalState, restore_from_the_background_leaves_the_terminal_alone_and_ends) {
+  PseudoTerminal tty;
+  const pid_t leader = fork();
+  ASSERT_GE(leader, 0);
+  if (leader == 0) {
+    alarm(10);
+    setsid();
+    const int ctty = open(tty.path.c_str(), O_RDWR);  // the session's controlling terminal now
+    signal(SIGTTOU, SIG_IGN);                          // as a shell: it hands the foreground around
+    int ready[2], go[2];
+    if (ctty < 0 || pipe(ready) != 0 || pipe(go) != 0) _exit(10);
+    const pid_t job = fork();
+    if (job == 0) {
+      alarm(10);
+      setpgid(0, 0);
+      char c;
+      if (read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
+      signal(SIGTTOU, SIG_DFL);
+      TerminalState state(ctty, ctty);
+      if (!state.take_terminal()) _exit(12);
+      if (write(ready[1], "r", 1) != 1) _exit(13);
+      if (read(go[0], &c, 1) != 1) _exit(14);  // in the background now
+      state.restore();
+      _exit(0);
+    }
+    setpgid(job, job);
+    tcsetpgrp(ctty, job);
+    char c;
+    if (write(go[1], "g", 1) != 1 || read(ready[0], &c, 1) != 1) _exit(15);
+    tcsetpgrp(ctty, getpgrp());
+    if (write(go[1], "g", 1) != 1) _exit(16);
+    int status = 0;
+    waitpid(job, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+      kill(job, SIGKILL);
+      waitpid(job, &status, 0);
+      _exit(1);
+    }
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(leader, &status, 0), leader);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: stopped by the terminal; 2: killed; 10 and up: set-up";
+}
