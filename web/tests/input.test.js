@@ -120,8 +120,10 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
 });
 
 describeOnPages('what a screen reader is told', (withPage) => {
-  // A row as a screen reader is told it: without the frame's glyphs.
-  const spoken = (row) => row.replace(/[\u2500-\u259f]/gu, ' ').replace(/\s+/gu, ' ').trim();
+  // A row as a screen reader is told it: without the frame's glyphs (box
+  // drawing, lines of dashes or equals signs, colons standing alone).
+  const spoken = (row) => row.replace(/[\u2500-\u259f]|[-=]{2,}/gu, ' ').split(/\s+/u)
+      .filter((word) => word !== '' && !/^:+$/u.test(word)).join(' ');
   const spokenScreen = (screen) => screen.split('\n').map(spoken).filter((row) => row !== '');
   const announced = (page) => page.page.$$eval('#announcer > p', (lines) => lines.map((line) => line.textContent));
   const expectAnnounced = async (page, want) => {
