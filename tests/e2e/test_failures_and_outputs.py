@@ -16,8 +16,9 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import (Pane, TerminalTestCase, binary, last_used_row, model_screens,  # noqa: E402
-                          program_pid, program_stages, run_on_pty, scratch_folder, screen_at_read)
+from tmux_harness import (Pane, TerminalTestCase, binary, is_windows_program, last_used_row,  # noqa: E402
+                          model_screens, program_pid, program_stages, run_on_pty, scratch_folder, screen_at_read,
+                          shell_words)
 
 SQUAREBOX = binary("squarebox")
 SQUAREGRID = binary("squaregrid")
@@ -31,29 +32,42 @@ def shell(command):
     return ["bash", "-c", command]
 
 
+# The reason in a read or write error's message: the system's words for the
+# error, strerror's on Unix and FormatMessage's on Windows (here, wine's).
+WINDOWS = is_windows_program([SQUAREBOX])
+DISK_FULL = "Disk full" if WINDOWS else "No space left on device"
+
+
+def program_name(path):
+    return os.path.splitext(os.path.basename(path))[0]
+
+
 class FailingOutput(unittest.TestCase):
     """Without a terminal: a failure is a message and status 1, never success."""
 
     CASES = [
-        ("output to a full device", "exec {p} < /dev/null > /dev/full", "write error: No space left on device"),
-        ("output closed", "exec {p} < /dev/null >&-", "write error: Bad file descriptor"),
-        ("input a folder", "exec {p} < /tmp > /dev/null", "read error: Is a directory"),
+        ("output to a full device", "exec {p} < /dev/null > /dev/full", "write error: " + DISK_FULL),
+        ("output closed", "exec {p} < /dev/null >&-",
+         "write error: " + ("Invalid handle" if WINDOWS else "Bad file descriptor")),
+        ("input a folder", "exec {p} < /tmp > /dev/null",
+         "read error: " + ("Invalid function" if WINDOWS else "Is a directory")),
     ]
 
     def test_read_and_write_errors_are_reported(self):
         for program, path in PROGRAMS.items():
             for name, command, message in self.CASES:
                 with self.subTest(program=program, case=name):
-                    result = subprocess.run(["bash", "-c", command.format(p=shlex.quote(path))],
+                    result = subprocess.run(["bash", "-c", command.format(p=shell_words(path))],
                                             capture_output=True, text=True, timeout=10, stdin=subprocess.DEVNULL)
                     self.assertEqual(result.returncode, 1)
-                    self.assertEqual(result.stderr, "%s: %s\n" % (os.path.basename(path), message))
+                    self.assertEqual(result.stderr, "%s: %s\n" % (program_name(path), message))
 
     def test_a_closed_pipe_ends_with_sigpipe(self):
-        # The reader is gone before the first write.
-        command = "exec 3>&1; (sleep 0.3; exec %s < /dev/null) | true; echo ${PIPESTATUS[0]}" % shlex.quote(SQUAREBOX)
+        # The reader is gone before the first write.  Windows has no
+        # signals: there it is a write error like any other.
+        command = "exec 3>&1; (sleep 0.3; exec %s < /dev/null) | true; echo ${PIPESTATUS[0]}" % shell_words(SQUAREBOX)
         result = subprocess.run(["bash", "-c", command], capture_output=True, text=True, timeout=10)
-        self.assertEqual(result.stdout.strip(), str(128 + signal.SIGPIPE))
+        self.assertEqual(result.stdout.strip(), "1" if WINDOWS else str(128 + signal.SIGPIPE))
 
 
 class OutputElsewhere(TerminalTestCase):
@@ -61,8 +75,9 @@ class OutputElsewhere(TerminalTestCase):
         # The screens go to the terminal the keys come from; the text dump
         # to standard output fails at the first wait.  A closed standard
         # output is no descriptor for the program's own files to take.
-        for output, reason in [("> /dev/full", "No space left on device"), (">&-", "Bad file descriptor")]:
-            with self.subTest(output=output), Pane(shell("exec %s %s" % (shlex.quote(SQUAREBOX), output))) as pane:
+        outputs = [("> /dev/full", DISK_FULL)] + ([] if WINDOWS else [(">&-", "Bad file descriptor")])
+        for output, reason in outputs:
+            with self.subTest(output=output), Pane(shell("exec %s %s" % (shell_words(SQUAREBOX), output))) as pane:
                 self.assertEqual(pane.wait_exit(), 1)
                 self.assert_terminal_restored(pane)
                 title = model_screens([SQUAREBOX], "")[0]
@@ -74,7 +89,7 @@ class OutputElsewhere(TerminalTestCase):
         for program, path in PROGRAMS.items():
             with self.subTest(program=program):
                 out = os.path.join(scratch_folder(), "reading.txt")
-                with Pane(shell("exec %s > %s" % (shlex.quote(path), shlex.quote(out)))) as pane:
+                with Pane(shell("exec %s > %s" % (shell_words(path), shlex.quote(out)))) as pane:
                     pages = model_screens([path], RUNS[program])
                     typed = ""
                     for _, keys, wait in STAGES[program][1]:
@@ -89,6 +104,7 @@ class OutputElsewhere(TerminalTestCase):
                 with open(out) as f:
                     self.assertEqual(f.read(), "".join("\n".join(p) + "\n\f\n" for p in pages))
 
+    @unittest.skipIf(WINDOWS, "TERM and signals are Unix's")
     def test_without_term_the_screens_are_drawn(self):
         # Only TERM=dumb asks for the text alone; no TERM at all is no such request.
         pages = model_screens([SQUAREGRID], RUNS["squaregrid"])
@@ -100,17 +116,18 @@ class OutputElsewhere(TerminalTestCase):
             self.assertEqual(pane.wait_exit(), 0)
             self.assert_terminal_restored(pane)
 
+    @unittest.skipIf(WINDOWS, "TERM and signals are Unix's")
     def test_keys_from_a_pipe_and_a_signal_at_a_terminal_put_the_terminal_back(self):
         # The screens on the terminal, the keys from a pipe that stays open.
         title = model_screens([SQUAREBOX], "")[0]
-        with Pane(shell("exec %s < <(exec sleep 30)" % shlex.quote(SQUAREBOX))) as pane:
+        with Pane(shell("exec %s < <(exec sleep 30)" % shell_words(SQUAREBOX))) as pane:
             pane.expect_screen(title)
             os.kill(program_pid(pane), signal.SIGTERM)
             self.assertEqual(pane.wait_exit(), 128 + signal.SIGTERM)
             self.assert_terminal_restored(pane)
 
     def test_insert_and_origin_mode_left_on_do_not_move_the_screens(self):
-        left_on = "printf '\\033[5;20r\\033[?6h\\033[4h'; exec %s" % shlex.quote(SQUAREBOX)
+        left_on = "printf '\\033[5;20r\\033[?6h\\033[4h'; exec %s" % shell_words(SQUAREBOX)
         with Pane(shell(left_on)) as pane:
             pages = model_screens([SQUAREBOX], RUNS["squarebox"])
             pane.expect_screen(pages[0])
@@ -124,10 +141,12 @@ class Paste(TerminalTestCase):
     # The keys of a whole run, then more: typed in one go, so that the rest
     # waits in the terminal's queue; and a paste of 50 KB, whose rest is
     # still on its way when the program ends.
+    # (The Windows console's input is another queue: there, the first case.)
     CASES = [
         ("typed", "squarebox", "type", RUNS["squarebox"] + "echo LEAKED\r" * 400),
+    ] + ([] if WINDOWS else [
         ("pasted", "squaregrid", "paste", RUNS["squaregrid"] + "1" * 50000 + "\rtouch PWNED\r"),
-    ]
+    ])
 
     def test_nothing_pasted_into_the_program_reaches_the_shell(self):
         for name, program, how, keys in self.CASES:
@@ -136,7 +155,7 @@ class Paste(TerminalTestCase):
                 leftover = os.path.join(scratch_folder(), "leftover")
                 # After the program, read what the terminal still holds for 0.3 s.
                 script = ('%s; s=$?; saved=$(stty -g); stty -icanon min 0 time 3; cat > %s; stty "$saved"; exit $s'
-                          % (shlex.quote(path), shlex.quote(leftover)))
+                          % (shell_words(path), shlex.quote(leftover)))
                 with Pane(shell(script)) as pane:
                     pane.expect_screen(model_screens([path], "")[0])
                     getattr(pane, how)(keys)

@@ -135,8 +135,11 @@
   // glyphs; the echo of keys just typed is left to the screen reader's own.
   const SETTLE_MS = 150;
 
-  // A row as it is spoken: box-drawing and block glyphs are no words.
-  const spoken = (row) => row.replace(/[\u2500-\u259f]/gu, ' ').replace(/\s+/gu, ' ').trim();
+  // A row as it is spoken: the frame's glyphs are no words, be they
+  // box-drawing and block glyphs or lines of dashes or equals signs and the
+  // colons that stand alone between them.
+  const spoken = (row) => row.replace(/[\u2500-\u259f]|[-=]{2,}/gu, ' ').split(/\s+/u)
+      .filter((word) => word !== '' && !/^:+$/u.test(word)).join(' ');
 
   // What `now` holds in place of `old`: the text between their common start
   // and their common end.

@@ -31,6 +31,13 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
        await page.typeCharacter('0');
        await page.press('Enter');
      }},
+    {name: 'edits with no key event at all: text, a deletion, a line break',
+     type: async (page) => {
+       for (const character of 'x05031991') await page.typeCharacter(character);
+       await page.page.evaluate(() => document.execCommand('delete'));
+       await page.typeCharacter('0');
+       await page.page.evaluate(() => document.execCommand('insertLineBreak'));
+     }},
     {name: 'compositions, growing and mended before they are committed',
      type: async (page) => {
        await page.typeCharacter('x');
@@ -72,6 +79,30 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       await page.expectScreen(screens.screen_one, 20000);
     }));
 
+  test('while the program works through a paste of 1 MB the page goes on drawing', () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      await page.copy('1'.repeat(1 << 20));
+      // The times of the page's frames from the paste on.
+      await page.page.evaluate(() => {
+        window.frameTimes = [];
+        document.addEventListener('paste', () => {
+          const step = (time) => {
+            window.frameTimes.push(time);
+            requestAnimationFrame(step);
+          };
+          window.frameTimes.push(performance.now());
+          requestAnimationFrame(step);
+        }, {capture: true, once: true});
+      });
+      await page.pasteCopied();
+      await sleep(2000);
+      const frames = await page.page.evaluate(() => window.frameTimes);
+      const gaps = frames.slice(1).map((time, i) => Math.round(time - frames[i]));
+      assert.ok(gaps.length > 0 && Math.max(...gaps) < 1000, `gaps between frames (ms): ${gaps.join(' ')}`);
+    }));
+
   // Still to come: the console draws a frame for each key it refuses.
   const FRAME_PER_REFUSED_KEY = 'waits for the console to draw once the pending input is consumed';
   test('after a paste of 1 MB at the prompt, Ctrl-C ends the run within 3 s of the paste', {todo: FRAME_PER_REFUSED_KEY}, () =>
@@ -89,8 +120,10 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
 });
 
 describeOnPages('what a screen reader is told', (withPage) => {
-  // A row as a screen reader is told it: without the frame's glyphs.
-  const spoken = (row) => row.replace(/[\u2500-\u259f]/gu, ' ').replace(/\s+/gu, ' ').trim();
+  // A row as a screen reader is told it: without the frame's glyphs (box
+  // drawing, lines of dashes or equals signs, colons standing alone).
+  const spoken = (row) => row.replace(/[\u2500-\u259f]|[-=]{2,}/gu, ' ').split(/\s+/u)
+      .filter((word) => word !== '' && !/^:+$/u.test(word)).join(' ');
   const spokenScreen = (screen) => screen.split('\n').map(spoken).filter((row) => row !== '');
   const announced = (page) => page.page.$$eval('#announcer > p', (lines) => lines.map((line) => line.textContent));
   const expectAnnounced = async (page, want) => {

@@ -57,23 +57,25 @@ describeOnPages('the page', (withPage, browser) => {
       await page.expectScreen(expected.squaregrid.title);
     }));
 
-  test('a key held as the run ends starts nothing; a fresh Enter on the button starts the next run', () =>
-    withPage('#squarebox', async (page) => {
-      await page.type('x05031990\rk');
-      await page.expectScreen(expected.squarebox.screen_two);
-      const keyboard = page.page.keyboard;
-      await keyboard.down('Enter');  // ends the run
-      await page.expectEnded('squarebox', 0);
-      assert.equal(await page.page.evaluate(() => document.activeElement.id), 'restart');
-      for (let i = 0; i < 5; ++i) await keyboard.down('Enter');  // its repeats, on the button
-      await keyboard.up('Enter');
-      await sleep(200);
-      await page.expectEnded('squarebox', 0);
-      await page.expectScreen(expected.squarebox.screen_two);
-      await page.press('Enter');
-      await page.expectRunning('squarebox');
-      await page.expectScreen(expected.squarebox.title);
-    }));
+  for (const key of ['Enter', 'Space']) {
+    test(`${key} held as the run ends starts nothing; a fresh ${key} on the button starts the next run`, () =>
+      withPage('#squarebox', async (page) => {
+        await page.type('x05031990\rk');
+        await page.expectScreen(expected.squarebox.screen_two);
+        const keyboard = page.page.keyboard;
+        await keyboard.down(key);  // ends the run
+        await page.expectEnded('squarebox', 0);
+        assert.equal(await page.page.evaluate(() => document.activeElement.id), 'restart');
+        for (let i = 0; i < 5; ++i) await keyboard.down(key);  // its repeats, on the button
+        await keyboard.up(key);
+        await sleep(200);
+        await page.expectEnded('squarebox', 0);
+        await page.expectScreen(expected.squarebox.screen_two);
+        await page.press(key);
+        await page.expectRunning('squarebox');
+        await page.expectScreen(expected.squarebox.title);
+      }));
+  }
 
   test('after a run ends a new one starts without reloading, and runs whole again', () =>
     withPage('#squarebox', async (page) => {
