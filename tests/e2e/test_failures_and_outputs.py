@@ -126,6 +126,18 @@ class OutputElsewhere(TerminalTestCase):
             self.assertEqual(pane.wait_exit(), 128 + signal.SIGTERM)
             self.assert_terminal_restored(pane)
 
+    @unittest.skipIf(WINDOWS, "stty is Unix's")
+    def test_input_modes_left_on_change_no_key(self):
+        # igncr would drop Enter, inlcr make it Ctrl-J, istrip cut UTF-8 in half.
+        pages = model_screens([SQUAREGRID], RUNS["squaregrid"])
+        with Pane(shell("stty igncr inlcr istrip; exec %s" % shell_words(SQUAREGRID))) as pane:
+            pane.expect_screen(pages[0])
+            pane.type("x12031985")
+            pane.keys("Enter")
+            pane.expect_screen(pages[1])
+            pane.type("k")
+            self.assertEqual(pane.wait_exit(), 0)
+
     def test_insert_and_origin_mode_left_on_do_not_move_the_screens(self):
         left_on = "printf '\\033[5;20r\\033[?6h\\033[4h'; exec %s" % shell_words(SQUAREBOX)
         with Pane(shell(left_on)) as pane:
