@@ -16,8 +16,8 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import (Pane, TerminalTestCase, binary, last_used_row, model_screens,  # noqa: E402
-                          program_stages, run_on_pty, scratch_folder)
+from tmux_harness import (Pane, TerminalTestCase, binary, is_windows_program, last_used_row,  # noqa: E402
+                          model_screens, program_stages, run_on_pty, scratch_folder, shell_words)
 
 SQUAREBOX = binary("squarebox")
 SQUAREGRID = binary("squaregrid")
@@ -31,46 +31,59 @@ def shell(command):
     return ["bash", "-c", command]
 
 
+# The reason in a read or write error's message: the system's words for the
+# error, strerror's on Unix and FormatMessage's on Windows (here, wine's).
+WINDOWS = is_windows_program([SQUAREBOX])
+DISK_FULL = "Disk full" if WINDOWS else "No space left on device"
+
+
+def program_name(path):
+    return os.path.splitext(os.path.basename(path))[0]
+
+
 class FailingOutput(unittest.TestCase):
     """Without a terminal: a failure is a message and status 1, never success."""
 
     CASES = [
-        ("output to a full device", "exec {p} < /dev/null > /dev/full", "write error: No space left on device"),
-        ("output closed", "exec {p} < /dev/null >&-", "write error: Bad file descriptor"),
-        ("input a folder", "exec {p} < /tmp > /dev/null", "read error: Is a directory"),
+        ("output to a full device", "exec {p} < /dev/null > /dev/full", "write error: " + DISK_FULL),
+        ("output closed", "exec {p} < /dev/null >&-",
+         "write error: " + ("Invalid handle" if WINDOWS else "Bad file descriptor")),
+        ("input a folder", "exec {p} < /tmp > /dev/null",
+         "read error: " + ("Invalid function" if WINDOWS else "Is a directory")),
     ]
 
     def test_read_and_write_errors_are_reported(self):
         for program, path in PROGRAMS.items():
             for name, command, message in self.CASES:
                 with self.subTest(program=program, case=name):
-                    result = subprocess.run(["bash", "-c", command.format(p=shlex.quote(path))],
+                    result = subprocess.run(["bash", "-c", command.format(p=shell_words(path))],
                                             capture_output=True, text=True, timeout=10, stdin=subprocess.DEVNULL)
                     self.assertEqual(result.returncode, 1)
-                    self.assertEqual(result.stderr, "%s: %s\n" % (os.path.basename(path), message))
+                    self.assertEqual(result.stderr, "%s: %s\n" % (program_name(path), message))
 
     def test_a_closed_pipe_ends_with_sigpipe(self):
-        # The reader is gone before the first write.
-        command = "exec 3>&1; (sleep 0.3; exec %s < /dev/null) | true; echo ${PIPESTATUS[0]}" % shlex.quote(SQUAREBOX)
+        # The reader is gone before the first write.  Windows has no
+        # signals: there it is a write error like any other.
+        command = "exec 3>&1; (sleep 0.3; exec %s < /dev/null) | true; echo ${PIPESTATUS[0]}" % shell_words(SQUAREBOX)
         result = subprocess.run(["bash", "-c", command], capture_output=True, text=True, timeout=10)
-        self.assertEqual(result.stdout.strip(), str(128 + signal.SIGPIPE))
+        self.assertEqual(result.stdout.strip(), "1" if WINDOWS else str(128 + signal.SIGPIPE))
 
 
 class OutputElsewhere(TerminalTestCase):
     def test_full_device_at_a_terminal_restores_then_reports(self):
-        with Pane(shell("exec %s > /dev/full" % shlex.quote(SQUAREBOX))) as pane:
+        with Pane(shell("exec %s > /dev/full" % shell_words(SQUAREBOX))) as pane:
             self.assertEqual(pane.wait_exit(), 1)
             self.assert_terminal_restored(pane)
             title = model_screens([SQUAREBOX], "")[0]
             want = title[:]
-            want[last_used_row(title)] = "squarebox: write error: No space left on device"
+            want[last_used_row(title)] = "squarebox: write error: " + DISK_FULL
             pane.expect_screen(want)
 
     def test_output_to_a_file_at_a_terminal_shows_the_screens_and_writes_the_file(self):
         for program, path in PROGRAMS.items():
             with self.subTest(program=program):
                 out = os.path.join(scratch_folder(), "reading.txt")
-                with Pane(shell("exec %s > %s" % (shlex.quote(path), shlex.quote(out)))) as pane:
+                with Pane(shell("exec %s > %s" % (shell_words(path), shlex.quote(out)))) as pane:
                     pages = model_screens([path], RUNS[program])
                     typed = ""
                     for _, keys, wait in STAGES[program][1]:
@@ -86,7 +99,7 @@ class OutputElsewhere(TerminalTestCase):
                     self.assertEqual(f.read(), "".join("\n".join(p) + "\n\f\n" for p in pages))
 
     def test_insert_and_origin_mode_left_on_do_not_move_the_screens(self):
-        left_on = "printf '\\033[5;20r\\033[?6h\\033[4h'; exec %s" % shlex.quote(SQUAREBOX)
+        left_on = "printf '\\033[5;20r\\033[?6h\\033[4h'; exec %s" % shell_words(SQUAREBOX)
         with Pane(shell(left_on)) as pane:
             pages = model_screens([SQUAREBOX], RUNS["squarebox"])
             pane.expect_screen(pages[0])
@@ -101,7 +114,7 @@ class Paste(TerminalTestCase):
         leftover = os.path.join(scratch_folder(), "leftover")
         # After the program, read what the terminal still holds for 0.3 s.
         script = ('%s; s=$?; saved=$(stty -g); stty -icanon min 0 time 3; cat > %s; stty "$saved"; exit $s'
-                  % (shlex.quote(SQUAREBOX), shlex.quote(leftover)))
+                  % (shell_words(SQUAREBOX), shlex.quote(leftover)))
         with Pane(shell(script)) as pane:
             pane.expect_screen(model_screens([SQUAREBOX], "")[0])
             # More than one read takes: the rest waits in the terminal's queue.

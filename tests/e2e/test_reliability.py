@@ -11,8 +11,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import (AT_READ, Pane, TerminalTestCase, binary, last_used_row, model_screens,  # noqa: E402
-                          program_stages, run_on_pty, screen_at_read, view)
+from tmux_harness import (AT_READ, Pane, TerminalTestCase, binary, is_windows_program,  # noqa: E402
+                          last_used_row, model_screens, program_stages, run_on_pty, screen_at_read, view)
 
 SQUAREBOX = binary("squarebox")
 SQUAREGRID = binary("squaregrid")
@@ -83,7 +83,9 @@ class WaysOut(TerminalTestCase):
 
     def test_ctrl_c_and_every_ending_signal_at_every_stage(self):
         for program, path, stage, keys, screen in each_stage():
-            for sig in [None] + ENDING_SIGNALS:
+            # A Windows program has no signals: there Ctrl-C is the way out
+            # here, and the console's events are tested in tests/windows.
+            for sig in [None] + ([] if is_windows_program([path]) else ENDING_SIGNALS):
                 way = "Ctrl-C" if sig is None else int(sig)
                 with self.subTest(program=program, stage=stage, way=way), Pane([path]) as pane:
                     reach(pane, keys, screen)

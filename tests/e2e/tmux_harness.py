@@ -22,6 +22,15 @@ of the process, removed at exit with every tmux server in it; a SIGTERM or
 SIGHUP ends the test as Ctrl-C does, through the same clean-up; and a
 watcher outside the process, which waits for the process to go, does the
 same after a SIGKILL (what ctest sends on a timeout).
+
+The Windows edition's suite (tests/windows) runs these same tests against
+the .exe files: with SQUARE_WINE_PREFIX set, a program whose name ends in
+.exe runs through wine in that prefix, made once for the suite and started
+once, its wineserver stopped at the end however the suite ends; each Pane
+waits for the program's first frame before anything is typed, since wine's
+console drops the keys typed before it is up.  The expected screens still
+come from the Unix programs: NAME_MODEL_BIN names the program whose text
+dump stands for NAME_BIN's.
 """
 
 import atexit
@@ -112,6 +121,59 @@ def scratch_folder():
     return tempfile.mkdtemp(dir=_root)
 
 
+# ==== Windows programs under wine ====
+
+WINE_PREFIX = os.environ.get("SQUARE_WINE_PREFIX")
+if WINE_PREFIX:
+    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows"))
+    import wine_prefix
+_wine_watcher = None
+
+
+def _start_wine():
+    """The suite's prefix, made if new, and its wineserver, started once for
+    every program of the suite and stopped when the suite ends."""
+    global _wine_watcher
+    _wine_watcher = wine_prefix.stop_when_gone(WINE_PREFIX)
+    atexit.register(wine_prefix.stop, WINE_PREFIX)
+    wine_prefix.start(WINE_PREFIX)
+
+
+def _wine_environment():
+    return dict(wine_prefix.QUIET, WINEPREFIX=WINE_PREFIX) if WINE_PREFIX else {}
+
+
+if WINE_PREFIX:
+    # Every program the suite starts, in a Pane or not, runs in its prefix.
+    os.environ.update(_wine_environment())
+    _start_wine()
+
+
+def is_windows_program(argv):
+    return bool(WINE_PREFIX) and argv[0].endswith(".exe")
+
+
+def command(argv):
+    """How `argv` is started: a Windows program through wine."""
+    return ["wine"] + list(argv) if is_windows_program(argv) else list(argv)
+
+
+def shell_words(path):
+    """The program at `path` as a shell command line starts it."""
+    return " ".join(shlex.quote(a) for a in command([path]))
+
+
+def _models():
+    suffix = "_MODEL_BIN"
+    return {os.environ[name[:-len(suffix)] + "_BIN"]: path for name, path in os.environ.items()
+            if name.endswith(suffix) and name[:-len(suffix)] + "_BIN" in os.environ}
+
+
+def model_of(argv):
+    """The program whose text dump gives the expected screens for `argv`."""
+    return [_models().get(argv[0], argv[0])] + list(argv[1:])
+
+
 # ==== The programs under test ====
 
 def binary(name):
@@ -160,7 +222,7 @@ def model_screens(argv, keys, env=None):
     is a list of its 25 rows, trailing blanks removed."""
     environment = dict(os.environ, **PROGRAM_ENVIRONMENT)
     environment.update(env or {})
-    done = subprocess.run(argv, input=keys.encode(), capture_output=True, timeout=10, env=environment)
+    done = subprocess.run(model_of(argv), input=keys.encode(), capture_output=True, timeout=10, env=environment)
     pages = done.stdout.decode().split("\n\f\n")
     if pages[-1] != "":
         raise AssertionError("the text dump does not end with a page break: %r" % pages[-1][-80:])
@@ -204,7 +266,7 @@ def run_on_pty(argv, keys=b"", rows=25, columns=80, env=None, keys_on_terminal=F
     environment = dict(os.environ, **PROGRAM_ENVIRONMENT)
     environment.update(env or {})
     start = time.monotonic()
-    process = subprocess.Popen(argv, stdin=slave if keys_on_terminal else subprocess.PIPE, stdout=slave,
+    process = subprocess.Popen(command(argv), stdin=slave if keys_on_terminal else subprocess.PIPE, stdout=slave,
                                stderr=slave, env=environment, start_new_session=True)
     os.close(slave)
     try:
@@ -271,7 +333,7 @@ class Pane:
         self.files = {k: os.path.join(self.dir, k)
                       for k in ("before", "after", "status", "stopped", "go", "killed", "notices")}
         os.mkfifo(self.files["go"])
-        program = " ".join(shlex.quote(a) for a in argv)
+        program = " ".join(shlex.quote(a) for a in command(argv))
         if stdin is not None:
             program = "%s < %s" % (program, shlex.quote(stdin))
         # bash with job control, as an interactive shell runs a program: the
@@ -293,7 +355,7 @@ class Pane:
                   "stopped_job() {{ case $s in 147|148|149|150) job;; esac; }}; " + start + "; stopped_job; "
                   "echo $s > {status}.tmp; stty -g > {after}; mv {status}.tmp {status}; exec sleep 3600").format(
                       program=program, **{k: shlex.quote(v) for k, v in self.files.items()})
-        environment = dict(PROGRAM_ENVIRONMENT)
+        environment = dict(PROGRAM_ENVIRONMENT, **_wine_environment())
         environment.update(env or {})
         args = ["new-session", "-d", "-x", str(self.width), "-y", str(self.height)]
         for k, v in environment.items():
@@ -303,6 +365,8 @@ class Pane:
         # SIGTTIN and SIGTTOU).
         self.tmux(*args, "bash", "--norc", "--noprofile", "-i", "-c", script)
         self.wait_for(lambda: os.path.exists(self.files["before"]), "the shell to start")
+        if is_windows_program(argv):
+            self.wait_for(lambda: any(self.capture()), "the first frame", timeout=30)
 
     def tmux(self, *args, check=True):
         env = dict(os.environ, TMUX_TMPDIR=self.dir)

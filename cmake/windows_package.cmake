@@ -1,0 +1,26 @@
+# The Windows edition's zip: both programs, a README in Russian and English,
+# and the license, in one folder.  `cpack --preset windows` (or the
+# workflow preset windows) makes it with CMake's own archiver.
+install(TARGETS squarebox squaregrid RUNTIME DESTINATION .)
+
+# Text files with Windows line ends, for Notepad and the console's `type`.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${PROJECT_BINARY_DIR}/windows-package/README.txt
+  @ONLY NEWLINE_STYLE CRLF)
+# The license text of the Debian copyright file, as plain text.
+file(READ ${PROJECT_SOURCE_DIR}/packaging/copyright copyright)
+string(REGEX REPLACE "^.*\nCopyright: ([^\n]*)\n.*\nLicense: MIT\n" "Copyright \\1\n\n" license "${copyright}")
+string(REGEX REPLACE "\n \\.\n" "\n\n" license "${license}")
+string(REGEX REPLACE "\n " "\n" license "${license}")
+string(REGEX REPLACE "^([^\n]*\n\n) " "\\1" license "${license}")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/windows-package/LICENSE.txt CONTENT "${license}" NEWLINE_STYLE CRLF)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/copyright)
+install(FILES ${PROJECT_BINARY_DIR}/windows-package/README.txt ${PROJECT_BINARY_DIR}/windows-package/LICENSE.txt
+  DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME squarebox)
+set(CPACK_PACKAGE_VENDOR "the squarebox developers")
+set(CPACK_PACKAGE_FILE_NAME squarebox-${PROJECT_VERSION}-windows-x64)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,67 @@
+// The keys of the Windows console: the key event records that
+// ReadConsoleInputW gives, mapped straight to the console's keys.  Pure
+// C++ without <windows.h>, so that its tests run on every platform; the
+// numbers below are the Win32 API's own (winuser.h, wincon.h).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+#include "console/keys.hpp"
+
+namespace console::windows {
+
+// A KEY_EVENT_RECORD, field by field.
+struct KeyEventRecord {
+  bool key_down = true;
+  std::uint16_t repeat_count = 1;
+  std::uint16_t virtual_key = 0;
+  char16_t unicode_char = 0;     // UTF-16: a character beyond U+FFFF comes as two records
+  std::uint32_t control_keys = 0;
+};
+
+// Virtual key codes.
+namespace vk {
+inline constexpr std::uint16_t kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kShift = 0x10, kControl = 0x11,
+                               kMenu = 0x12, kCapital = 0x14, kEscape = 0x1B, kPrior = 0x21,
+                               kNext = 0x22, kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26,
+                               kRight = 0x27, kDown = 0x28, kInsert = 0x2D, kDelete = 0x2E, kF1 = 0x70,
+                               kF12 = 0x7B, kLeftWindows = 0x5B, kRightWindows = 0x5C, kNumLock = 0x90,
+                               kScroll = 0x91, kLeftShift = 0xA0, kRightMenu = 0xA5, kProcessKey = 0xE5;
+}  // namespace vk
+
+// dwControlKeyState.
+namespace control_key {
+inline constexpr std::uint32_t kRightAlt = 0x0001, kLeftAlt = 0x0002, kRightCtrl = 0x0004, kLeftCtrl = 0x0008,
+                               kShift = 0x0010;
+}  // namespace control_key
+
+// Turns key event records into key presses, in order, and a change of the
+// window or buffer size into a Redraw.  Letters, digits and other
+// characters type their Unicode character as code page 866 (Cyrillic
+// included; a character it lacks types nothing), with the two halves of a
+// surrogate pair joined; Enter, Backspace, Esc and Tab are their keys,
+// with no wait after Esc: the console tells it from a sequence itself.
+// Enter and a line feed right after it (CR LF) are one Enter.
+// Ctrl-C is the Break key, Ctrl-D and Ctrl-Z end the input.  Function and
+// cursor keys and Alt with a key are one press that types nothing; Shift,
+// Ctrl, Alt and the lock keys alone are no press at all.
+class ConsoleKeyMapper {
+ public:
+  void key_event(const KeyEventRecord& record);
+  void resized() { keys_.push_back(Key::of(Key::Type::Redraw)); }
+
+  std::optional<Key> next();
+  void discard() { keys_.clear(); }
+
+ private:
+  std::optional<Key> press(const KeyEventRecord& record);
+  std::optional<Key> character(char16_t unit);
+
+  std::deque<Key> keys_;
+  char16_t high_surrogate_ = 0;  // the first half of a pair, waiting for the second
+  bool after_enter_ = false;     // the last key press was Enter, not by a line feed
+};
+
+}  // namespace console::windows

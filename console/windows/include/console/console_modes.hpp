@@ -1,0 +1,115 @@
+// The Windows console's modes and code pages while a program runs: saved
+// at the start, set for the program, and put back on every way out.  Pure
+// C++ without <windows.h>, as console_keys.hpp; the console itself is
+// reached through ConsoleControl, the Win32 calls in the real run and a
+// stand-in in the tests.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace console::windows {
+
+// Console mode bits (wincon.h).
+namespace input_mode {
+inline constexpr std::uint32_t kProcessed = 0x0001, kLine = 0x0002, kEcho = 0x0004, kWindow = 0x0008,
+                               kMouse = 0x0010, kVirtualTerminal = 0x0200;
+}  // namespace input_mode
+namespace output_mode {
+inline constexpr std::uint32_t kProcessed = 0x0001, kWrapAtEndOfLine = 0x0002, kVirtualTerminal = 0x0004,
+                               kNoAutoReturn = 0x0008;
+}  // namespace output_mode
+inline constexpr unsigned kUtf8CodePage = 65001;
+
+// What the console's state is made of.
+struct ConsoleSettings {
+  std::uint32_t input_mode = 0;
+  std::uint32_t output_mode = 0;
+  unsigned input_code_page = 0;
+  unsigned output_code_page = 0;
+  friend bool operator==(const ConsoleSettings&, const ConsoleSettings&) = default;
+};
+
+// The input mode a program reads keys in: each key as it is pressed, with
+// no echo, Ctrl-C a key and not a signal, no mouse; size changes reported.
+std::uint32_t program_input_mode(std::uint32_t saved);
+// The output mode it draws in: virtual terminal sequences, a line feed
+// that does not go back to column 1, and no wrap after the last column (as
+// the renderer's own sequences set it, so that a console that keeps its
+// own picture of the screen, as wine's does, agrees).
+std::uint32_t program_output_mode(std::uint32_t saved);
+
+// The calls on the console.  Each `set_` gives false where the console
+// refuses; `write` throws IoError.
+class ConsoleControl {
+ public:
+  virtual ~ConsoleControl() = default;
+  virtual bool has_input() const = 0;   // the keys come from the console
+  virtual bool has_output() const = 0;  // the screens go to it
+  virtual std::optional<std::uint32_t> input_mode() = 0;
+  virtual std::optional<std::uint32_t> output_mode() = 0;
+  virtual bool set_input_mode(std::uint32_t mode) = 0;
+  virtual bool set_output_mode(std::uint32_t mode) = 0;
+  virtual unsigned input_code_page() = 0;
+  virtual unsigned output_code_page() = 0;
+  virtual bool set_input_code_page(unsigned page) = 0;
+  virtual bool set_output_code_page(unsigned page) = 0;
+  virtual void write(std::string_view bytes) = 0;
+  virtual void flush_input() = 0;
+  // Puts a press of Ctrl-C into the console's input, after what is there.
+  virtual void type_ctrl_c() = 0;
+};
+
+// The one owner of the console's state while a program runs.  Every
+// write of the screens goes through it, so that an event that ends the
+// program (Ctrl-Break, the window closed, logoff, shutdown), which Windows
+// delivers on a thread of its own, comes between two frames and not in the
+// middle of one.
+class ConsoleState {
+ public:
+  explicit ConsoleState(ConsoleControl& console) : console_(console) {}
+  ~ConsoleState() { restore(); }
+  ConsoleState(const ConsoleState&) = delete;
+  ConsoleState& operator=(const ConsoleState&) = delete;
+
+  // Saves the modes and code pages, then sets the program's: the modes
+  // above and UTF-8 output.  False, with the console left as it was, where
+  // the console refuses virtual terminal sequences (a Windows older than 10).
+  bool take();
+
+  // Writes screen bytes to the console.
+  void write(std::string_view bytes);
+  // The bytes an abrupt end writes first; the display keeps them up to
+  // date after every frame, and clears them once it has written them itself.
+  void keep_restore_sequence(std::string_view bytes);
+
+  // Ctrl-C is a key while the keys come from the console; an event for it
+  // (wine sends one for the Unix terminal's interrupt character, and any
+  // program on the console can send one) is typed into the input as that
+  // key, and true returned.  False when the keys come from elsewhere.
+  bool take_ctrl_c_as_key();
+
+  // Puts the modes and code pages back as they were.  Called again, or
+  // before take(), it does nothing.
+  void restore();
+  // An abrupt end: the restore sequence, the modes and code pages, and the
+  // typed-ahead input dropped.  The caller then ends the process; no frame
+  // is written after this, even by a write already waiting for the lock.
+  void end_abruptly();
+
+ private:
+  void put_back();
+
+  ConsoleControl& console_;
+  std::mutex lock_;
+  std::optional<ConsoleSettings> saved_;
+  bool has_input_mode_ = false;   // the modes saved_ holds: only of the
+  bool has_output_mode_ = false;  // console's sides that the run uses
+  std::string restore_sequence_;
+  bool ended_ = false;
+};
+
+}  // namespace console::windows

@@ -1,0 +1,124 @@
+// The back end for the Windows console, on the Win32 API: keys from
+// ReadConsoleInputW or from a pipe, the screens drawn with virtual terminal
+// sequences, and output to a file or a pipe for the text dump.
+#pragma once
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/byte_sink.hpp"
+#include "console/console.hpp"
+#include "console/console_keys.hpp"
+#include "console/console_modes.hpp"
+#include "console/keys.hpp"
+#include "console/terminal_display.hpp"
+
+namespace console::windows {
+
+// The console's two sides as the run uses them: its input when the keys
+// come from it, its output when the screens go to it (either may be null).
+class Win32Console : public ConsoleControl {
+ public:
+  Win32Console(HANDLE input, HANDLE output) : input_(input), output_(output) {}
+  bool has_input() const override { return input_ != nullptr; }
+  bool has_output() const override { return output_ != nullptr; }
+  std::optional<std::uint32_t> input_mode() override { return mode_of(input_); }
+  std::optional<std::uint32_t> output_mode() override { return mode_of(output_); }
+  bool set_input_mode(std::uint32_t mode) override { return SetConsoleMode(input_, mode) != 0; }
+  bool set_output_mode(std::uint32_t mode) override { return SetConsoleMode(output_, mode) != 0; }
+  unsigned input_code_page() override { return GetConsoleCP(); }
+  unsigned output_code_page() override { return GetConsoleOutputCP(); }
+  bool set_input_code_page(unsigned page) override { return SetConsoleCP(page) != 0; }
+  bool set_output_code_page(unsigned page) override { return SetConsoleOutputCP(page) != 0; }
+  void write(std::string_view bytes) override;
+  void flush_input() override { FlushConsoleInputBuffer(input_); }
+  void type_ctrl_c() override;
+
+ private:
+  static std::optional<std::uint32_t> mode_of(HANDLE handle);
+  HANDLE input_;
+  HANDLE output_;
+};
+
+// Whether a handle is a console (of either side).
+bool is_console(HANDLE handle);
+
+// Writes UTF-8 to a handle: as UTF-16 to a console, whatever its code page,
+// and as the bytes themselves to a file or a pipe.  Throws IoError.
+void write_utf8(HANDLE handle, std::string_view bytes);
+
+// Keys from the console's input buffer.
+class ConsoleKeySource : public KeySource {
+ public:
+  explicit ConsoleKeySource(HANDLE input) : input_(input) {}
+  Key next_key() override;
+  void discard_pending() override;
+
+ private:
+  HANDLE input_;
+  ConsoleKeyMapper mapper_;
+};
+
+// Keys from a pipe or a file, as UTF-8 bytes through the key decoder.
+class PipeKeySource : public KeySource {
+ public:
+  explicit PipeKeySource(HANDLE input) : input_(input) {}
+  Key next_key() override;
+  void discard_pending() override { decoder_.discard(); }
+
+ private:
+  // Waits up to `timeout_ms` (-1: no limit) for bytes; false when none came.
+  bool wait_for_bytes(int timeout_ms);
+
+  HANDLE input_;
+  bool ended_ = false;
+  KeyDecoder decoder_;
+};
+
+// A file or a pipe, for the text dump.
+class HandleSink : public ByteSink {
+ public:
+  explicit HandleSink(HANDLE handle) : handle_(handle) {}
+  void write(std::string_view bytes) override { write_utf8(handle_, bytes); }
+
+ private:
+  HANDLE handle_;
+};
+
+// The console's output for the terminal display: every write under the
+// console state's lock, and the size of the console's window.
+class ConsoleTerminal : public TerminalOutput {
+ public:
+  ConsoleTerminal(HANDLE output, ConsoleState& state) : output_(output), state_(state) {}
+  void write(std::string_view bytes) override { state_.write(bytes); }
+  TerminalSize size() const override;
+  void keep_restore_sequence(std::string_view bytes) override { state_.keep_restore_sequence(bytes); }
+
+ private:
+  HANDLE output_;
+  ConsoleState& state_;
+};
+
+// Wine's console (up to 8.0 at least) does not run virtual terminal
+// sequences itself: it keeps what is written as text in its own picture of
+// the screen, and passes each row of that picture on to the Unix terminal
+// as it changes, which then runs the sequences.  They arrive whole as long
+// as the picture's row never wraps, so under wine the screen buffer is made
+// as wide as the console allows.  A real Windows console is left alone.
+bool running_under_wine();
+void make_room_for_sequences(HANDLE output);
+
+// A Win32 error number in words, for "NAME: write error: REASON".
+std::string error_reason(int error);
+
+}  // namespace console::windows

@@ -1,0 +1,119 @@
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "console/program.hpp"
+#include "console/standard_streams.hpp"
+#include "console/text_dump.hpp"
+#include "console/windows_console.hpp"
+
+namespace console {
+namespace {
+
+using windows::ConsoleState;
+
+// The state the console control handler acts on; it runs on a thread of
+// its own and can reach nothing else.
+std::atomic<ConsoleState*> g_active{nullptr};
+
+// Ctrl-Break, the console window closed, logoff and shutdown end the
+// program at once, as Windows' own handler does (with the status it
+// gives, STATUS_CONTROL_C_EXIT), once the console is put back.  Ctrl-C is
+// a key (ConsoleState::take_ctrl_c_as_key), and ends the program here too
+// only when the keys come from elsewhere.
+BOOL WINAPI on_console_event(DWORD event) {
+  ConsoleState* state = g_active.load();
+  switch (event) {
+    case CTRL_C_EVENT:
+      if (state && state->take_ctrl_c_as_key()) return TRUE;
+      [[fallthrough]];
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      if (state) state->end_abruptly();
+      ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+    default:
+      return FALSE;
+  }
+}
+
+// The handler is in place for as long as the console's state is taken.
+class ConsoleEvents {
+ public:
+  explicit ConsoleEvents(ConsoleState& state) {
+    g_active.store(&state);
+    SetConsoleCtrlHandler(on_console_event, TRUE);
+  }
+  ~ConsoleEvents() {
+    SetConsoleCtrlHandler(on_console_event, FALSE);
+    g_active.store(nullptr);
+  }
+  ConsoleEvents(const ConsoleEvents&) = delete;
+  ConsoleEvents& operator=(const ConsoleEvents&) = delete;
+};
+
+bool dumb_terminal() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strcmp(term, "dumb") == 0;
+}
+
+// The console the keys come from, opened for its output: the screens are
+// drawn there while standard output goes to a file.  Null if none.
+HANDLE open_console_output() {
+  const HANDLE h = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                               nullptr, OPEN_EXISTING, 0, nullptr);
+  return h == INVALID_HANDLE_VALUE ? nullptr : h;
+}
+
+}  // namespace
+
+int run(const Program& program, const char* name) {
+  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+  const bool input_console = windows::is_console(input);
+  const DisplayChoice choice = choose_displays({input_console, windows::is_console(output), dumb_terminal()});
+
+  HANDLE screen = nullptr;  // where the screens are drawn, if anywhere
+  bool screen_opened = false;
+  if (choice.screens == ScreenPlace::StandardOutput) {
+    screen = output;
+  } else if (choice.screens == ScreenPlace::KeyboardTerminal) {
+    screen = open_console_output();
+    screen_opened = screen != nullptr;
+  }
+
+  RunOutcome outcome;
+  {
+    // Before the console reports size changes to the program: this one is
+    // no change of the user's.
+    if (screen && windows::running_under_wine()) windows::make_room_for_sequences(screen);
+    windows::Win32Console console(input_console ? input : nullptr, screen);
+    ConsoleState state(console);
+    if (!state.take()) {
+      if (screen_opened) CloseHandle(screen);
+      std::fprintf(stderr, "%s: this console cannot draw the screens (no virtual terminal sequences): "
+                           "Windows 10 or later is needed, or Windows Terminal\n", name);
+      return 1;
+    }
+    ConsoleEvents events(state);
+    std::optional<windows::ConsoleKeySource> console_keys;
+    std::optional<windows::PipeKeySource> pipe_keys;
+    KeySource& keys = input_console ? static_cast<KeySource&>(console_keys.emplace(input))
+                                    : pipe_keys.emplace(input);
+    std::optional<windows::ConsoleTerminal> terminal;
+    std::optional<TerminalDisplay> screens;
+    windows::HandleSink standard_output(output);
+    std::optional<TextDumpDisplay> dump;
+    if (screen) screens.emplace(terminal.emplace(screen, state), Encoding::utf8_encoding());
+    if (choice.text_dump) dump.emplace(standard_output);
+    outcome = run_on_displays(program, keys, screens ? &*screens : nullptr, dump ? &*dump : nullptr);
+    state.restore();
+  }
+  if (screen_opened) CloseHandle(screen);
+  return report_outcome(outcome, name, windows::error_reason);
+}
+
+}  // namespace console

@@ -1,0 +1,185 @@
+#include "console/windows_console.hpp"
+
+#include <string>
+
+#include "console/io_error.hpp"
+
+namespace console::windows {
+
+bool is_console(HANDLE handle) {
+  DWORD mode = 0;
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
+std::optional<std::uint32_t> Win32Console::mode_of(HANDLE handle) {
+  DWORD mode = 0;
+  if (handle == nullptr || GetConsoleMode(handle, &mode) == 0) return std::nullopt;
+  return mode;
+}
+
+void Win32Console::write(std::string_view bytes) { write_utf8(output_, bytes); }
+
+void Win32Console::type_ctrl_c() {
+  INPUT_RECORD press{};
+  press.EventType = KEY_EVENT;
+  press.Event.KeyEvent.bKeyDown = TRUE;
+  press.Event.KeyEvent.wRepeatCount = 1;
+  press.Event.KeyEvent.wVirtualKeyCode = 'C';
+  press.Event.KeyEvent.uChar.UnicodeChar = 0x03;
+  press.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+  DWORD written = 0;
+  WriteConsoleInputW(input_, &press, 1, &written);
+}
+
+namespace {
+
+[[noreturn]] void fail(const char* what) { throw IoError{what, static_cast<int>(GetLastError())}; }
+
+std::wstring to_utf16(std::string_view bytes) {
+  if (bytes.empty()) return {};
+  const int size = static_cast<int>(bytes.size());
+  const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, bytes.data(), size, out.data(), n);
+  return out;
+}
+
+}  // namespace
+
+void write_utf8(HANDLE handle, std::string_view bytes) {
+  if (is_console(handle)) {
+    const std::wstring text = to_utf16(bytes);
+    const wchar_t* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+      DWORD written = 0;
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 16384));
+      if (WriteConsoleW(handle, p, chunk, &written, nullptr) == 0 || written == 0) fail("write error");
+      p += written;
+      left -= written;
+    }
+    return;
+  }
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
+    if (WriteFile(handle, bytes.data(), chunk, &written, nullptr) == 0 || written == 0) fail("write error");
+    bytes.remove_prefix(written);
+  }
+}
+
+// ==== Keys from the console ====
+
+Key ConsoleKeySource::next_key() {
+  for (;;) {
+    if (auto key = mapper_.next()) return *key;
+    INPUT_RECORD records[64];
+    DWORD count = 0;
+    if (ReadConsoleInputW(input_, records, 64, &count) == 0) fail("read error");
+    for (DWORD i = 0; i < count; ++i) {
+      const INPUT_RECORD& r = records[i];
+      if (r.EventType == KEY_EVENT) {
+        const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
+        mapper_.key_event({k.bKeyDown != 0, k.wRepeatCount, k.wVirtualKeyCode,
+                           static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState});
+      } else if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        mapper_.resized();
+      }
+    }
+  }
+}
+
+void ConsoleKeySource::discard_pending() {
+  mapper_.discard();
+  FlushConsoleInputBuffer(input_);
+}
+
+// ==== Keys from a pipe or a file ====
+
+bool PipeKeySource::wait_for_bytes(int timeout_ms) {
+  if (timeout_ms < 0) return true;  // the read itself waits
+  // Only a pipe can be asked whether bytes wait; a file always has them
+  // (or its end) at once.
+  for (int waited = 0;; waited += 5) {
+    DWORD available = 0;
+    if (PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) == 0 || available > 0) return true;
+    if (waited >= timeout_ms) return false;
+    Sleep(5);
+  }
+}
+
+Key PipeKeySource::next_key() {
+  for (;;) {
+    if (auto key = decoder_.next()) return *key;
+    if (ended_) return Key::of(Key::Type::StreamEnded);
+    const int timeout = decoder_.timeout_ms();
+    if (!wait_for_bytes(timeout)) {
+      decoder_.elapse(timeout);
+      continue;
+    }
+    char buffer[4096];
+    DWORD n = 0;
+    if (ReadFile(input_, buffer, sizeof buffer, &n, nullptr) == 0) {
+      // The writer of a pipe closing its end is the pipe's end of file.
+      if (GetLastError() != ERROR_BROKEN_PIPE) fail("read error");
+      n = 0;
+    }
+    if (n > 0) {
+      decoder_.feed({buffer, n});
+    } else {
+      ended_ = true;
+      decoder_.end_of_input();
+    }
+  }
+}
+
+// ==== The console's window ====
+
+TerminalSize ConsoleTerminal::size() const {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(output_, &info) == 0) return {kRows, kColumns};
+  const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  if (rows <= 0 || columns <= 0) return {kRows, kColumns};
+  return {rows, columns};
+}
+
+// ==== Wine ====
+
+bool running_under_wine() {
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+void make_room_for_sequences(HANDLE output) {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(output, &info) == 0) return;
+  for (SHORT width = 32766; width > info.dwSize.X; width = static_cast<SHORT>(width / 2))
+    if (SetConsoleScreenBufferSize(output, COORD{width, info.dwSize.Y}) != 0) return;
+}
+
+// ==== Errors ====
+
+std::string error_reason(int error) {
+  wchar_t* text = nullptr;
+  const DWORD flags = FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  // In English, as on Unix; a system without it says it in its own language.
+  DWORD n = FormatMessageW(flags, nullptr, static_cast<DWORD>(error), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                           reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (n == 0) n = FormatMessageW(flags, nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (n == 0) return "Windows error " + std::to_string(error);
+  std::wstring message(text, n);
+  LocalFree(text);
+  // Without the closing period and line break, as strerror gives a reason.
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L'.' ||
+                              message.back() == L' '))
+    message.pop_back();
+  // On standard error in the console's code page, which is the user's own again by now.
+  const UINT page = GetConsoleOutputCP() != 0 ? GetConsoleOutputCP() : CP_ACP;
+  const int size = WideCharToMultiByte(page, 0, message.data(), static_cast<int>(message.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(page, 0, message.data(), static_cast<int>(message.size()), out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+}  // namespace console::windows

@@ -1,0 +1,176 @@
+// The Windows console's modes and code pages, taken for a run and put back,
+// on a stand-in console that records what is done to it.
+#include "console/console_modes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/io_error.hpp"
+
+using namespace console::windows;
+
+namespace {
+
+constexpr std::uint32_t kQuickEditInsertAndExtended = 0x0040 | 0x0020 | 0x0080;
+constexpr std::uint32_t kWrapAtEndOfLine = output_mode::kWrapAtEndOfLine;
+
+// The classic console host's defaults, on a Russian system: line input with
+// echo, Ctrl-C a signal, mouse and quick edit; wrapped output; code page 866.
+constexpr ConsoleSettings kUser{
+    input_mode::kProcessed | input_mode::kLine | input_mode::kEcho | input_mode::kMouse | kQuickEditInsertAndExtended,
+    output_mode::kProcessed | kWrapAtEndOfLine, 866, 866};
+
+class FakeConsole : public ConsoleControl {
+ public:
+  FakeConsole(bool input, bool output) : input_(input), output_(output) {}
+  bool has_input() const override { return input_; }
+  bool has_output() const override { return output_; }
+  std::optional<std::uint32_t> input_mode() override { return now.input_mode; }
+  std::optional<std::uint32_t> output_mode() override { return now.output_mode; }
+  bool set_input_mode(std::uint32_t mode) override {
+    EXPECT_TRUE(input_) << "the input mode of a console the keys do not come from";
+    now.input_mode = mode;
+    return true;
+  }
+  bool set_output_mode(std::uint32_t mode) override {
+    EXPECT_TRUE(output_) << "the output mode of a console the screens do not go to";
+    if (refuses_virtual_terminal && (mode & output_mode::kVirtualTerminal)) return false;
+    now.output_mode = mode;
+    return true;
+  }
+  unsigned input_code_page() override { return now.input_code_page; }
+  unsigned output_code_page() override { return now.output_code_page; }
+  bool set_input_code_page(unsigned page) override {
+    now.input_code_page = page;
+    return true;
+  }
+  bool set_output_code_page(unsigned page) override {
+    now.output_code_page = page;
+    return true;
+  }
+  void write(std::string_view bytes) override {
+    if (write_fails) throw console::IoError{"write error", 232};
+    written += bytes;
+  }
+  void flush_input() override { ++flushes; }
+  void type_ctrl_c() override { ++ctrl_c_typed; }
+
+  ConsoleSettings now = kUser;
+  bool refuses_virtual_terminal = false;
+  bool write_fails = false;
+  std::string written;
+  int flushes = 0;
+  int ctrl_c_typed = 0;
+
+ private:
+  bool input_;
+  bool output_;
+};
+
+}  // namespace
+
+TEST(ConsoleModes, the_program_reads_raw_keys_and_draws_with_virtual_terminal_sequences_in_utf8) {
+  FakeConsole console(true, true);
+  ConsoleState state(console);
+  ASSERT_TRUE(state.take());
+  EXPECT_EQ(console.now.input_mode, input_mode::kWindow | kQuickEditInsertAndExtended);
+  EXPECT_EQ(console.now.output_mode,
+            output_mode::kProcessed | output_mode::kVirtualTerminal | output_mode::kNoAutoReturn);
+  EXPECT_EQ(console.now.output_code_page, kUtf8CodePage);
+  state.restore();
+  EXPECT_EQ(console.now, kUser);
+  EXPECT_EQ(console.flushes, 0);  // on a normal end the key source drops the pending keys
+}
+
+TEST(ConsoleModes, a_console_without_virtual_terminal_sequences_is_left_as_it_was) {
+  FakeConsole console(true, true);
+  console.refuses_virtual_terminal = true;
+  {
+    ConsoleState state(console);
+    EXPECT_FALSE(state.take());
+    EXPECT_EQ(console.now, kUser);
+  }
+  EXPECT_EQ(console.now, kUser);
+  EXPECT_EQ(console.written, "");
+}
+
+TEST(ConsoleModes, only_the_sides_the_run_uses_are_changed) {
+  {
+    FakeConsole keys_from_a_pipe(false, true);
+    ConsoleState state(keys_from_a_pipe);
+    ASSERT_TRUE(state.take());
+    EXPECT_EQ(keys_from_a_pipe.now.input_mode, kUser.input_mode);
+    state.restore();
+    EXPECT_EQ(keys_from_a_pipe.now, kUser);
+  }
+  {
+    // Keys from the console and no screens on it (TERM=dumb): the output's
+    // mode and code page stay the user's.
+    FakeConsole no_screens(true, false);
+    ConsoleState state(no_screens);
+    ASSERT_TRUE(state.take());
+    EXPECT_EQ(no_screens.now.output_mode, kUser.output_mode);
+    EXPECT_EQ(no_screens.now.output_code_page, kUser.output_code_page);
+    state.restore();
+    EXPECT_EQ(no_screens.now, kUser);
+  }
+}
+
+TEST(ConsoleModes, an_abrupt_end_writes_the_last_restore_sequence_then_puts_everything_back) {
+  FakeConsole console(true, true);
+  ConsoleState state(console);
+  ASSERT_TRUE(state.take());
+  state.write("frame");
+  state.keep_restore_sequence("\x1b[8;1H\x1b[?7h");
+  state.end_abruptly();
+  EXPECT_EQ(console.written, "frame\x1b[8;1H\x1b[?7h");
+  EXPECT_EQ(console.now, kUser);
+  EXPECT_EQ(console.flushes, 1);  // nothing typed into the program reaches the shell
+}
+
+TEST(ConsoleModes, the_modes_go_back_even_when_the_console_can_no_longer_be_written) {
+  FakeConsole console(true, true);
+  {
+    ConsoleState state(console);
+    ASSERT_TRUE(state.take());
+    state.keep_restore_sequence("\x1b[25;1H\r\n\x1b[?7h");
+    console.now.output_mode |= 0x0010;  // whatever the screens' own sequences did meanwhile
+    console.write_fails = true;
+    EXPECT_THROW(state.write("frame"), console::IoError);
+    state.end_abruptly();
+    EXPECT_EQ(console.now, kUser);
+    console.now.input_mode = 0;
+  }
+  EXPECT_EQ(console.now.input_mode, 0u) << "put back a second time";
+}
+
+TEST(ConsoleModes, after_a_normal_end_an_event_puts_nothing_back_again) {
+  FakeConsole console(true, true);
+  ConsoleState state(console);
+  ASSERT_TRUE(state.take());
+  state.keep_restore_sequence("\x1b[?7h");
+  state.keep_restore_sequence({});  // the display wrote it itself
+  state.restore();
+  console.now.output_code_page = 437;  // another program's change after the run
+  state.end_abruptly();
+  EXPECT_EQ(console.written, "");
+  EXPECT_EQ(console.now.output_code_page, 437u);
+}
+
+TEST(ConsoleModes, a_ctrl_c_event_is_the_key_while_the_keys_come_from_the_console) {
+  FakeConsole console(true, true);
+  ConsoleState state(console);
+  EXPECT_FALSE(state.take_ctrl_c_as_key());  // not yet the program's console
+  ASSERT_TRUE(state.take());
+  EXPECT_TRUE(state.take_ctrl_c_as_key());
+  EXPECT_EQ(console.ctrl_c_typed, 1);
+  state.restore();
+  EXPECT_FALSE(state.take_ctrl_c_as_key());
+
+  FakeConsole keys_from_a_pipe(false, true);
+  ConsoleState piped(keys_from_a_pipe);
+  ASSERT_TRUE(piped.take());
+  EXPECT_FALSE(piped.take_ctrl_c_as_key());  // ends the program as an event
+  EXPECT_EQ(keys_from_a_pipe.ctrl_c_typed, 0);
+}

@@ -1,0 +1,51 @@
+"""The Windows edition as its zip holds it: `cmake --install` of this build
+into a scratch folder gives exactly the zip's files, and both programs are
+64-bit Windows executables that import no DLL beyond Windows' own."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+BUILD = os.environ["SQUARE_BUILD_DIR"]
+OBJDUMP = os.environ.get("SQUARE_OBJDUMP", "x86_64-w64-mingw32-objdump")
+# The DLLs every Windows has: the kernel and the C runtime that mingw-w64
+# programs use.  No libstdc++, libgcc or winpthread DLL.
+WINDOWS_OWN = {"kernel32.dll", "msvcrt.dll", "ntdll.dll", "user32.dll", "advapi32.dll"}
+
+
+class Package(unittest.TestCase):
+    def setUp(self):
+        self.prefix = tempfile.mkdtemp(prefix="windows-package-")
+        self.addCleanup(shutil.rmtree, self.prefix, ignore_errors=True)
+        subprocess.run(["cmake", "--install", BUILD, "--prefix", self.prefix, "--strip"], check=True,
+                       stdout=subprocess.DEVNULL, timeout=120)
+
+    def test_the_zip_holds_both_programs_a_readme_and_the_license(self):
+        self.assertEqual(sorted(os.listdir(self.prefix)),
+                         ["LICENSE.txt", "README.txt", "squarebox.exe", "squaregrid.exe"])
+        with open(os.path.join(self.prefix, "README.txt"), "rb") as f:
+            readme = f.read().decode("utf-8-sig")
+        self.assertIn("Windows 10", readme)
+        self.assertIn("squarebox и squaregrid для Windows", readme)
+        self.assertNotIn("\n", readme.replace("\r\n", ""), "Windows line ends")
+        with open(os.path.join(self.prefix, "LICENSE.txt")) as f:
+            self.assertTrue(f.read().startswith("Copyright 2026 the squarebox developers\n\nPermission is hereby granted"))
+
+    def test_the_programs_are_static_64_bit_windows_executables(self):
+        for program in ("squarebox.exe", "squaregrid.exe"):
+            with self.subTest(program=program):
+                headers = subprocess.run([OBJDUMP, "-p", os.path.join(self.prefix, program)], check=True,
+                                         capture_output=True, text=True, timeout=30).stdout
+                self.assertIn("file format pei-x86-64", headers)
+                self.assertIn("(Windows CUI)", headers)
+                dlls = {line.split("DLL Name:")[1].strip().lower() for line in headers.splitlines()
+                        if "DLL Name:" in line}
+                self.assertTrue(dlls, "no imports found")
+                self.assertLessEqual(dlls, WINDOWS_OWN)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,141 @@
+"""What only the Windows edition has, under wine: its pipes and files
+against the Unix programs' text dump, the console's modes and code pages
+after every way out, and the console's key events at the prompt.
+
+Run by tests/windows with the harness in its wine mode (tmux_harness.py)."""
+
+import os
+import shlex
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from tmux_harness import (Pane, TerminalTestCase, binary, command, model_of, model_screens,  # noqa: E402
+                          scratch_folder, screen_at_read, shell_words)
+
+SQUAREBOX = binary("squarebox")
+SQUAREGRID = binary("squaregrid")
+CONSOLE_MODES = binary("console_modes")
+PROGRAMS = {"squarebox": SQUAREBOX, "squaregrid": SQUAREGRID}
+# Windows' own status for a program that Ctrl-Break or another console
+# event ends (STATUS_CONTROL_C_EXIT), as much of it as a Unix exit status holds.
+CONTROL_C_EXIT = 0xC000013A & 0xFF
+
+
+def windows_path(path):
+    """A Unix path as a Windows program under wine names it."""
+    return "Z:" + path.replace("/", "\\")
+
+
+class PipesAndFiles(unittest.TestCase):
+    """Keys from a pipe, the text dump into a file: the same bytes and the
+    same status as the Unix program's, for the same keys."""
+
+    KEYS = [
+        ("a whole run", {"squarebox": "x05031990\rkk", "squaregrid": "x12031985\rk"}),
+        ("Cyrillic, Backspace, Esc and a function key", {p: "\x1bOPйЁ\x7f\x1b\r12031985\r\nkk" for p in PROGRAMS}),
+        ("Ctrl-C at the prompt", {p: "x1203\x03" for p in PROGRAMS}),
+        ("the input ending at the prompt", {p: "x1203" for p in PROGRAMS}),
+    ]
+
+    def test_a_pipe_in_and_a_file_out_give_the_unix_programs_text_dump(self):
+        for case, keys_of in self.KEYS:
+            for program, path in PROGRAMS.items():
+                keys = keys_of[program].encode()
+                with self.subTest(program=program, case=case):
+                    unix = subprocess.run(model_of([path]), input=keys, capture_output=True, timeout=10)
+                    out = os.path.join(scratch_folder(), "reading.txt")
+                    with open(out, "wb") as f:
+                        windows = subprocess.run(command([path]), input=keys, stdout=f, stderr=subprocess.PIPE,
+                                                 timeout=30)
+                    self.assertEqual(windows.stderr, b"")
+                    self.assertEqual(windows.returncode, unix.returncode)
+                    with open(out, "rb") as f:
+                        self.assertEqual(f.read(), unix.stdout)
+
+
+class ConsoleModes(TerminalTestCase):
+    """The console's input and output modes and both code pages, as a
+    program sharing the console sees them before the run and after it."""
+
+    def run_with_report(self, program, keys, redirect="", status=0):
+        """Runs the program under console_modes, its standard output
+        redirected as `redirect` says; types `keys` once the first screen is
+        up (none: the run ends by itself)."""
+        path = PROGRAMS[program]
+        report = os.path.join(scratch_folder(), "modes")
+        line = "%s %s %s%s" % (shell_words(CONSOLE_MODES), shlex.quote(windows_path(report)),
+                               shlex.quote(windows_path(path)), redirect)
+        with Pane(["bash", "-c", line]) as pane:
+            if keys:
+                pane.expect_screen(model_screens([path], "")[0], timeout=30)
+                pane.type(keys)
+            self.assertEqual(pane.wait_exit(timeout=30), status)
+            self.assert_terminal_restored(pane)
+        with open(report) as f:
+            before_run, after_run = f.read().splitlines()
+        self.assertEqual(after_run.replace("after", "before", 1), before_run)
+
+    def test_the_modes_and_code_pages_are_the_same_after_every_way_out(self):
+        runs = {"squarebox": "x05031990\rkk", "squaregrid": "x12031985\rk"}
+        for program in PROGRAMS:
+            with self.subTest(program=program, way="normal end"):
+                self.run_with_report(program, runs[program])
+            with self.subTest(program=program, way="Ctrl-C"):
+                self.run_with_report(program, "x12\x03", status=255)
+            with self.subTest(program=program, way="a write error"):
+                self.run_with_report(program, "", " > /dev/full", status=1)
+
+    def test_a_console_event_ends_the_program_with_the_screen_standing(self):
+        # Wine sends the Ctrl-C event for the terminal's interrupt character.
+        # With the keys from a pipe it is no key: it ends the program as
+        # Ctrl-Break, a closed window, logoff and shutdown do.
+        for program, path in PROGRAMS.items():
+            with self.subTest(program=program):
+                # Keys from a pipe that stays open: the shell holds its other end.
+                fifo = os.path.join(scratch_folder(), "keys")
+                os.mkfifo(fifo)
+                line = "exec 3<>%s; %s < %s" % (shlex.quote(fifo), shell_words(path), shlex.quote(fifo))
+                with Pane(["bash", "-c", line]) as pane:
+                    title = model_screens([path], "")[0]
+                    pane.expect_screen(title, timeout=30)
+                    column, row = pane.cursor()
+                    pane.keys("C-c")
+                    self.assertEqual(pane.wait_exit(timeout=10), CONTROL_C_EXIT)
+                    self.assert_terminal_restored(pane)
+                    # The terminal, not in raw mode for a program whose keys
+                    # come from elsewhere, echoes the key as "^C" at the cursor.
+                    want = title[:]
+                    want[row - 1] = want[row - 1].ljust(column - 1) + "^C"
+                    pane.expect_screen(want)
+
+
+class KeyEvents(TerminalTestCase):
+    """Each key as the console reports it, typed at the date prompt."""
+
+    def test_every_key_at_the_prompt(self):
+        # The keys typed, as tmux names them, and what the line holds then.
+        steps = [
+            (["F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12", "Up", "Down", "Left",
+              "Right", "Home", "End", "IC", "DC", "PPage", "NPage", "M-a", "M-Up"], ""),
+            ("йцукЁё", "йцукЁё"),
+            (["BSpace"], "йцукЁ"),
+            (["Escape"], ""),
+            ("12031985", "12031985"),
+        ]
+        for program, path in PROGRAMS.items():
+            with self.subTest(program=program), Pane([path]) as pane:
+                pane.type("x")
+                for keys, line in steps:
+                    if isinstance(keys, str):
+                        pane.type(keys)
+                    else:
+                        pane.keys(*keys)
+                    pane.expect_screen(screen_at_read([path], "x" + line))
+                pane.keys("Enter")
+                pane.expect_screen(model_screens([path], "x12031985\r")[1])
+
+
+if __name__ == "__main__":
+    unittest.main()

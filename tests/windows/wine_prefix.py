@@ -1,0 +1,75 @@
+"""A wine prefix of a test suite's own, for running the Windows programs.
+
+Each suite names its prefix (a folder under the build folder) in
+WINEPREFIX.  `start` makes it on first use and starts its wineserver;
+`stop` ends that and every Windows process in the prefix, and
+`stop_when_gone` makes sure that happens once the calling process has
+gone, however it went: at its normal end, on a signal, and after a
+SIGKILL (what ctest sends on a timeout), through a watcher outside the
+process tree.
+"""
+
+import fcntl
+import os
+import shutil
+import subprocess
+
+# No prompts to install Mono or Gecko into a fresh prefix, and no debug
+# output of wine's own on the programs' standard error.
+QUIET = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+
+
+def environment(prefix):
+    return dict(os.environ, WINEPREFIX=prefix, **QUIET)
+
+
+def wineserver():
+    found = shutil.which("wineserver") or "/usr/lib/wine/wineserver"
+    return found
+
+
+def start(prefix):
+    """Starts the prefix's wineserver, to stay until `stop`, making the
+    prefix first if it is new (a few seconds), then the services that every
+    program there uses: their standard streams lead nowhere, so that no
+    caller's pipe is held open by them."""
+    os.makedirs(prefix, exist_ok=True)
+    quiet = dict(env=environment(prefix), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                 stderr=subprocess.DEVNULL, timeout=180, check=True)
+    with open(prefix + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        # The server first: the one a first wine program starts would stop a
+        # few seconds after it, and another cannot start while it runs.
+        subprocess.run([wineserver(), "-p"], **quiet)
+        if not os.path.exists(os.path.join(prefix, "system.reg")):
+            subprocess.run(["wineboot", "-i"], **quiet)
+        subprocess.run(["wine", "cmd", "/c", "exit"], **quiet)
+
+
+def stop(prefix):
+    """Ends the prefix's wineserver and every process in it."""
+    subprocess.run([wineserver(), "-k"], env=environment(prefix), stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+
+
+def stop_when_gone(prefix):
+    """A process outside this one's process tree that stops the prefix's
+    wineserver once this process has gone."""
+    read_end, write_end = os.pipe()
+    pid = os.fork()
+    if pid == 0:
+        try:
+            os.setsid()
+            if os.fork() == 0:
+                os.close(write_end)
+                null = os.open(os.devnull, os.O_RDWR)
+                for fd in (0, 1, 2):
+                    os.dup2(null, fd)
+                while os.read(read_end, 1):  # the end of file comes when the process is gone
+                    pass
+                stop(prefix)
+        finally:
+            os._exit(0)
+    os.close(read_end)
+    os.waitpid(pid, 0)
+    return write_end  # held open, and not inherited, for as long as this process lives
