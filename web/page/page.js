@@ -367,9 +367,17 @@
   // inner size (CSS pixels).  Below 1.05 that is the window's border; above
   // the pixel ratio (the zoom times the display's own scale) it is no zoom
   // but a view smaller than its window, as beside the developer tools.
+  // A zoom since the page opened shows too as a pixel ratio grown by as
+  // much as the window shrank in CSS pixels, its width on the display the
+  // same (a move to another display changes the ratio alone).
+  const opened = {ratio: window.devicePixelRatio, width: window.innerWidth * window.devicePixelRatio};
+
   function browserZoom() {
-    const zoom = Math.min(window.outerWidth / window.innerWidth, window.outerHeight / window.innerHeight);
-    return zoom >= 1.05 && zoom <= window.devicePixelRatio + 0.01 ? zoom : 1;
+    const outer = Math.min(window.outerWidth / window.innerWidth, window.outerHeight / window.innerHeight);
+    const byWindow = outer >= 1.05 && outer <= window.devicePixelRatio + 0.01 ? outer : 1;
+    const sameWidth = Math.abs(window.innerWidth * window.devicePixelRatio / opened.width - 1) < 0.05;
+    const sinceOpened = sameWidth ? window.devicePixelRatio / opened.ratio : 1;
+    return Math.max(byWindow, sinceOpened, 1);
   }
 
   function fit() {
