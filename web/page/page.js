@@ -268,14 +268,15 @@
       if (type === 'compositionend') composed = '';
     });
   }
-  onInput('input', (event) => {
+  // Taken as the browser announces each edit, with its whole text (the
+  // input event after it may split a line break off the text).
+  onInput('beforeinput', (event) => {
     if (keyPressed || event.isComposing) return;
     if (event.inputType === 'insertText' && event.data) {
-      typed(event.data);
+      typed(event.data.replace(/\r?\n/gu, ENTER));  // a line break in the text is Enter, as in a paste
     } else if (event.inputType === 'deleteContentBackward') {
       typed(BACKSPACE);
     } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
-      input.value = '';  // as the emulator does at Enter
       typed(ENTER);
     }
   });
