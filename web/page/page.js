@@ -268,14 +268,15 @@
       if (type === 'compositionend') composed = '';
     });
   }
-  onInput('input', (event) => {
+  // Taken as the browser announces each edit, with its whole text (the
+  // input event after it may split a line break off the text).
+  onInput('beforeinput', (event) => {
     if (keyPressed || event.isComposing) return;
     if (event.inputType === 'insertText' && event.data) {
-      typed(event.data);
+      typed(event.data.replace(/\r?\n/gu, ENTER));  // a line break in the text is Enter, as in a paste
     } else if (event.inputType === 'deleteContentBackward') {
       typed(BACKSPACE);
     } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
-      input.value = '';  // as the emulator does at Enter
       typed(ENTER);
     }
   });
@@ -366,9 +367,17 @@
   // inner size (CSS pixels).  Below 1.05 that is the window's border; above
   // the pixel ratio (the zoom times the display's own scale) it is no zoom
   // but a view smaller than its window, as beside the developer tools.
+  // A zoom since the page opened shows too as a pixel ratio grown by as
+  // much as the window shrank in CSS pixels, its width on the display the
+  // same (a move to another display changes the ratio alone).
+  const opened = {ratio: window.devicePixelRatio, width: window.innerWidth * window.devicePixelRatio};
+
   function browserZoom() {
-    const zoom = Math.min(window.outerWidth / window.innerWidth, window.outerHeight / window.innerHeight);
-    return zoom >= 1.05 && zoom <= window.devicePixelRatio + 0.01 ? zoom : 1;
+    const outer = Math.min(window.outerWidth / window.innerWidth, window.outerHeight / window.innerHeight);
+    const byWindow = outer >= 1.05 && outer <= window.devicePixelRatio + 0.01 ? outer : 1;
+    const sameWidth = Math.abs(window.innerWidth * window.devicePixelRatio / opened.width - 1) < 0.05;
+    const sinceOpened = sameWidth ? window.devicePixelRatio / opened.ratio : 1;
+    return Math.max(byWindow, sinceOpened, 1);
   }
 
   function fit() {

@@ -31,12 +31,11 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
        await page.typeCharacter('0');
        await page.press('Enter');
      }},
-    {name: 'edits with no key event at all: text, a deletion, a line break',
+    {name: 'text entered at once, its line break in it',
      type: async (page) => {
-       for (const character of 'x05031991') await page.typeCharacter(character);
-       await page.page.evaluate(() => document.execCommand('delete'));
-       await page.typeCharacter('0');
-       await page.page.evaluate(() => document.execCommand('insertLineBreak'));
+       await page.typeCharacter('x05031991');
+       await page.typeOnPhone('\b');
+       await page.typeCharacter('0\n');
      }},
     {name: 'compositions, growing and mended before they are committed',
      type: async (page) => {

@@ -185,6 +185,20 @@ describeOnPages('the page', (withPage, browser) => {
     assert.ok(zoomed.left >= 0 && zoomed.scrollWidth >= zoomed.width && zoomed.scrollHeight >= zoomed.screenHeight, figures);
   });
 
+  // Zoomed after it opened, as a browser's zoom shows to the page: its
+  // pixel ratio doubled and its window halved in CSS pixels.
+  test('zoomed to 200% after it opened, the text is at least 1.5 times larger', () =>
+    withPage('#squarebox', async (page) => {
+      await page.expectScreen(expected.squarebox.title);
+      const height = () => page.page.evaluate(() =>
+        document.querySelector('.xterm-screen').getBoundingClientRect().height * devicePixelRatio);
+      const normal = await height();
+      await page.page.setViewport({width: 640, height: 360, deviceScaleFactor: 2});
+      await sleep(500);
+      const zoomed = await height();
+      assert.ok(zoomed >= 1.5 * normal, JSON.stringify({normal, zoomed}));
+    }, {width: 1280, height: 720}));
+
   test('a phone\'s pinch zoom enlarges the screen and the page leaves it so', () =>
     withPage('#squarebox', async (page) => {
       await page.expectScreen(expected.squarebox.title);
