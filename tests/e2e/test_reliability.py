@@ -288,6 +288,9 @@ class HostileInput(TerminalTestCase):
         "9b", "ff", "c0af", "eda080", "00", "07",       # a raw C1 byte, invalid UTF-8, NUL, BEL
         "1b50717e1b5c",                                 # DCS
         "1b1b5b41",                                     # Alt+Up as PuTTY sends it: no Esc
+        "1b0d", "1b7f", "1b08", "1b09",                 # Alt with Enter, Backspace (DEL, BS) and Tab
+        "c29d303b78c29c", "c290717ec29c",               # OSC and DCS of C1 introducers, ended by C1 ST
+        "1b5b4d202121", "1b5b4d23ffff",                 # X10 mouse reports: a press and a release
     ]
 
     def test_hostile_bytes_type_nothing_and_reach_no_terminal(self):
