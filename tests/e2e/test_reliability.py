@@ -170,24 +170,28 @@ class StopAndResume(TerminalTestCase):
                 self.assert_terminal_restored(pane)
 
     def test_a_job_started_in_the_background_touches_nothing_until_fg(self):
-        for program, (path, _) in STAGES.items():
-            for end in ("fg", "kill"):
-                with self.subTest(program=program, end=end), Pane([path], background=True) as pane:
-                    pid = program_pid(pane)
-                    pane.wait_for(lambda: process_state(pid) == "T", "the job to stop")
-                    pane.bg()  # on again in the background: it stops again, and draws nothing
-                    self.assertEqual(pane.settle(quiet=0.3), [""] * pane.height, "drawn from the background")
-                    self.assertEqual(pane.flag("wrap_flag"), "1", "autowrap left on")
-                    self.assertEqual(stty_of(pane)(), pane.stty_before, "modes left alone")
-                    if end == "kill":
-                        pane.kill_stopped()
-                        pane.wait_exit()
-                    else:
-                        pane.resume()
-                        pane.expect_screen(model_screens([path], "")[0])
-                        pane.keys("C-c")
-                        self.assertEqual(pane.wait_exit(), 255)
-                    self.assert_terminal_restored(pane)
+        # Each program to both ends; and once with SIGTTOU ignored from the
+        # start, where the job stops itself with SIGSTOP instead.
+        runs = [(program, path, end, [path]) for program, (path, _) in STAGES.items() for end in ("fg", "kill")]
+        runs.append(("squarebox", SQUAREBOX, "fg", ["bash", "-c", "trap '' TTOU; exec %s" % shlex.quote(SQUAREBOX)]))
+        for program, path, end, argv in runs:
+            ignored = argv[0] != path
+            with self.subTest(program=program, end=end, sigttou_ignored=ignored), Pane(argv, background=True) as pane:
+                pid = program_pid(pane)
+                pane.wait_for(lambda: process_state(pid) == "T", "the job to stop")
+                pane.bg()  # on again in the background: it stops again, and draws nothing
+                self.assertEqual(pane.settle(quiet=0.3), [""] * pane.height, "drawn from the background")
+                self.assertEqual(pane.flag("wrap_flag"), "1", "autowrap left on")
+                self.assertEqual(stty_of(pane)(), pane.stty_before, "modes left alone")
+                if end == "kill":
+                    pane.kill_stopped()
+                    pane.wait_exit()
+                else:
+                    pane.resume()
+                    pane.expect_screen(model_screens([path], "")[0])
+                    pane.keys("C-c")
+                    self.assertEqual(pane.wait_exit(), 255)
+                self.assert_terminal_restored(pane)
 
     def test_a_terminal_that_is_not_the_controlling_one_is_put_back(self):
         # Under setsid the program's session has no controlling terminal:
