@@ -190,24 +190,28 @@ class StopAndResume(TerminalTestCase):
                 self.assert_terminal_restored(pane)
 
     def test_a_job_started_in_the_background_touches_nothing_until_fg(self):
-        for program, (path, _) in STAGES.items():
-            for end in ("fg", "kill"):
-                with self.subTest(program=program, end=end), Pane([path], background=True) as pane:
-                    pid = program_pid(pane)
-                    pane.wait_for(lambda: process_state(pid) == "T", "the job to stop")
-                    pane.bg()  # on again in the background: it stops again, and draws nothing
-                    self.assertEqual(pane.settle(quiet=0.3), [""] * pane.height, "drawn from the background")
-                    self.assertEqual(pane.flag("wrap_flag"), "1", "autowrap left on")
-                    self.assertEqual(stty_of(pane)(), pane.stty_before, "modes left alone")
-                    if end == "kill":
-                        pane.kill_stopped()
-                        pane.wait_exit()
-                    else:
-                        pane.resume()
-                        pane.expect_screen(model_screens([path], "")[0])
-                        pane.keys("C-c")
-                        self.assertEqual(pane.wait_exit(), 255)
-                    self.assert_terminal_restored(pane)
+        # Each program to both ends; and once with SIGTTOU ignored from the
+        # start, where the job stops itself with SIGSTOP instead.
+        runs = [(program, path, end, [path]) for program, (path, _) in STAGES.items() for end in ("fg", "kill")]
+        runs.append(("squarebox", SQUAREBOX, "fg", ["bash", "-c", "trap '' TTOU; exec %s" % shlex.quote(SQUAREBOX)]))
+        for program, path, end, argv in runs:
+            ignored = argv[0] != path
+            with self.subTest(program=program, end=end, sigttou_ignored=ignored), Pane(argv, background=True) as pane:
+                pid = program_pid(pane)
+                pane.wait_for(lambda: process_state(pid) == "T", "the job to stop")
+                pane.bg()  # on again in the background: it stops again, and draws nothing
+                self.assertEqual(pane.settle(quiet=0.3), [""] * pane.height, "drawn from the background")
+                self.assertEqual(pane.flag("wrap_flag"), "1", "autowrap left on")
+                self.assertEqual(stty_of(pane)(), pane.stty_before, "modes left alone")
+                if end == "kill":
+                    pane.kill_stopped()
+                    pane.wait_exit()
+                else:
+                    pane.resume()
+                    pane.expect_screen(model_screens([path], "")[0])
+                    pane.keys("C-c")
+                    self.assertEqual(pane.wait_exit(), 255)
+                self.assert_terminal_restored(pane)
 
     def test_a_terminal_that_is_not_the_controlling_one_is_put_back(self):
         # Under setsid the program's session has no controlling terminal:
@@ -308,6 +312,9 @@ class HostileInput(TerminalTestCase):
         "9b", "ff", "c0af", "eda080", "00", "07",       # a raw C1 byte, invalid UTF-8, NUL, BEL
         "1b50717e1b5c",                                 # DCS
         "1b1b5b41",                                     # Alt+Up as PuTTY sends it: no Esc
+        "1b0d", "1b7f", "1b08", "1b09",                 # Alt with Enter, Backspace (DEL, BS) and Tab
+        "c29d303b78c29c", "c290717ec29c",               # OSC and DCS of C1 introducers, ended by C1 ST
+        "1b5b4d202121", "1b5b4d23ffff",                 # X10 mouse reports: a press and a release
     ]
 
     def test_hostile_bytes_type_nothing_and_reach_no_terminal(self):
