@@ -87,7 +87,10 @@ void FdKeySource::discard_pending() {
     tcflush(fd_, TCIFLUSH);
     pollfd p{fd_, POLLIN, 0};
     const int ready = poll(&p, 1, kQuietMs);
-    if (ready == 0 || (ready > 0 && !(p.revents & POLLIN))) return;  // quiet, or hung up
+    // Quiet, or hung up: a pseudo-terminal whose far end closed reports
+    // POLLIN with its POLLHUP, and has nothing more to drop.
+    const bool hung_up = ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if (ready == 0 || hung_up || (ready > 0 && !(p.revents & POLLIN))) return;
     if (std::chrono::steady_clock::now() >= deadline) return;
   }
 }
