@@ -204,6 +204,25 @@ TEST(TerminalState, restore_puts_back_every_signal_disposition) {
   });
 }
 
+// A stop gives the terminal back; taking it again, with or without a
+// SIGCONT that said so, means raw mode again and a redraw.
+TEST(TerminalState, taking_the_terminal_back_after_a_stop_sets_raw_mode_and_asks_for_a_redraw) {
+  in_own_process_group([] {
+    PseudoTerminal tty;
+    const termios before = tty.modes();
+    TerminalState state(tty.slave, tty.slave);
+    const termios raw = tty.modes();
+    state.take_redraw_request();
+    state.restore_from_signal();  // as a stop does
+    EXPECT_TRUE(same_modes(tty.modes(), before));
+    EXPECT_FALSE(state.take_redraw_request());
+    ASSERT_TRUE(state.take_terminal());
+    EXPECT_TRUE(same_modes(tty.modes(), raw));
+    EXPECT_TRUE(state.take_redraw_request());
+    state.restore();
+  });
+}
+
 // A resize and a resume are the program's to see even where whoever
 // started it ignored them: neither ends it, and both mean a redraw.
 TEST(TerminalState, a_resize_or_a_resume_ignored_at_the_start_still_asks_for_a_redraw) {
@@ -216,6 +235,7 @@ TEST(TerminalState, a_resize_or_a_resume_ignored_at_the_start_still_asks_for_a_r
       state.take_redraw_request();  // none is due yet; clears any all the same
       raise(sig);
       EXPECT_TRUE(state.take_redraw_request());
+      EXPECT_FALSE(state.take_redraw_request());  // once for each
       state.restore();
       struct sigaction after {};
       sigaction(sig, nullptr, &after);
