@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -374,4 +375,74 @@ TEST(TerminalState, a_frame_or_a_read_from_the_background_waits_for_the_foregrou
       EXPECT_EQ(tty.typed_back("drawn"), "drawn");
     }
   }
+}
+
+// A job whose process group is orphaned (its parent left the session) is
+// one that no shell can bring back, and the terminal's stop signals leave
+// it running: from the background it is refused the terminal at once
+// instead of trying to stop itself for ever.
+TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_the_background) {
+  PseudoTerminal tty;
+  const pid_t keeper = fork();
+  ASSERT_GE(keeper, 0);
+  if (keeper == 0) {
+    alarm(15);
+    prctl(PR_SET_CHILD_SUBREAPER, 1);  // the job, once orphaned, is this process's: outside the session
+    const pid_t leader = fork();
+    if (leader == 0) {
+      alarm(10);
+      setsid();
+      const int ctty = open(tty.path.c_str(), O_RDWR);
+      signal(SIGTTOU, SIG_IGN);
+      int ready[2], go[2], job_pid[2], outcome[2];
+      if (ctty < 0 || pipe(ready) != 0 || pipe(go) != 0 || pipe(job_pid) != 0 || pipe(outcome) != 0) _exit(10);
+      if (fork() == 0) {  // leaves at once, so that the job's parent is outside the session
+        const pid_t job = fork();
+        if (job == 0) {
+          alarm(10);
+          setpgid(0, 0);
+          char c;
+          if (::read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
+          signal(SIGTTOU, SIG_DFL);
+          TerminalState state(ctty, ctty);
+          console::FdTerminal terminal(ctty, &state);
+          if (::write(ready[1], "r", 1) != 1) _exit(12);
+          if (::read(go[0], &c, 1) != 1) _exit(13);  // in the background now
+          char result = 'w';
+          try {
+            terminal.write("x");
+          } catch (const console::IoError&) {
+            result = 'e';
+          }
+          if (::write(outcome[1], &result, 1) != 1) _exit(14);
+          _exit(0);
+        }
+        setpgid(job, job);
+        _exit(::write(job_pid[1], &job, sizeof job) == sizeof job ? 0 : 15);
+      }
+      pid_t job = 0;
+      if (::read(job_pid[0], &job, sizeof job) != sizeof job) _exit(16);
+      setpgid(job, job);
+      tcsetpgrp(ctty, job);
+      char c;
+      if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(17);
+      tcsetpgrp(ctty, getpgrp());
+      if (::write(go[1], "g", 1) != 1) _exit(18);
+      pollfd p{outcome[0], POLLIN, 0};
+      if (poll(&p, 1, 3000) != 1) {
+        kill(job, SIGKILL);
+        _exit(1);  // still at it
+      }
+      _exit(::read(outcome[0], &c, 1) == 1 && c == 'e' ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(leader, &status, 0);
+    while (wait(nullptr) > 0) {
+    }  // the job, and the process that left
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(keeper, &status, 0), keeper);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it kept trying; 3: it wrote from the background; 2: killed; 10 and up: set-up";
 }
