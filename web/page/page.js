@@ -55,14 +55,12 @@
   // ==== Typed bytes, waiting for the program ====
 
   const encoder = new TextEncoder();
-  const BUSY_MS = 50;  // how long the program runs on typed-ahead bytes before a pause
 
   class Keyboard {
     constructor() {
       this.bytes = [];     // Uint8Arrays not yet taken
       this.count = 0;      // bytes in them, however large a paste
       this.wake = null;    // resolves the program's wait
-      this.lastPause = 0;  // when the program last gave the page a task's turn
     }
 
     push(bytes) {
@@ -78,23 +76,13 @@
 
     // Resolves with the number of bytes there, as soon as there are some,
     // or with 0 once timeoutMs passes (a negative timeout waits for ever).
-    // Bytes that are there are handed over at once; but a program that has
-    // run on them for a while (a long paste) resumes in a later task, so
-    // that meanwhile the page draws and takes keys, Ctrl-C among them.
     waitInput(timeoutMs) {
       const now = this.available();
-      if (now > 0 || timeoutMs === 0) {
-        if (performance.now() - this.lastPause < BUSY_MS) return Promise.resolve(now);
-        return new Promise((resolve) => setTimeout(() => {
-          this.lastPause = performance.now();
-          resolve(this.available());
-        }, 0));
-      }
+      if (now > 0 || timeoutMs === 0) return Promise.resolve(now);
       return new Promise((resolve) => {
         let timer = null;
         const done = () => {
           this.wake = null;
-          this.lastPause = performance.now();
           resolve(this.available());
         };
         this.wake = () => {

@@ -102,9 +102,7 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       assert.ok(gaps.length > 0 && Math.max(...gaps) < 1000, `gaps between frames (ms): ${gaps.join(' ')}`);
     }));
 
-  // Still to come: the console draws a frame for each key it refuses.
-  const FRAME_PER_REFUSED_KEY = 'waits for the console to draw once the pending input is consumed';
-  test('after a paste of 1 MB at the prompt, Ctrl-C ends the run within 3 s of the paste', {todo: FRAME_PER_REFUSED_KEY}, () =>
+  test('after a paste of 1 MB at the prompt, Ctrl-C ends the run within 3 s of the paste', () =>
     withPage('#squarebox', async (page) => {
       await page.type('x');
       await page.expectScreen(screens.prompt);
