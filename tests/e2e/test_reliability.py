@@ -149,6 +149,26 @@ class StopAndResume(TerminalTestCase):
                 self.assertEqual(pane.wait_exit(), 255)
                 self.assert_terminal_restored(pane)
 
+    def test_a_stop_that_no_handler_sees_comes_back_raw_and_drawn(self):
+        # SIGSTOP cannot be caught: the program learns of it only when it is
+        # continued, and then takes the terminal back and draws it whole.
+        for program, path, stage, keys, screen in each_stage():
+            if stage not in ("prompt", "page"):
+                continue
+            with self.subTest(program=program, stage=stage), Pane([path]) as pane:
+                reach(pane, keys, screen)
+                stty = stty_of(pane)
+                os.kill(program_pid(pane), signal.SIGSTOP)
+                pane.wait_stopped()
+                with open(pane.flag("pane_tty"), "w") as t:
+                    t.write("\x1b[H\x1b[2Jscribbled over while stopped")
+                pane.resume()
+                pane.expect_screen(screen)
+                self.assertNotEqual(stty(), pane.stty_before, "raw again")
+                pane.keys("C-c")
+                self.assertEqual(pane.wait_exit(), 255)
+                self.assert_terminal_restored(pane)
+
     def test_stopped_then_bg_then_fg_comes_back_raw(self):
         # Continued in the background the program must not go on reading
         # in cooked mode: bash's fg sends no SIGCONT to a job that runs.

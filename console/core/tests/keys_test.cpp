@@ -38,6 +38,7 @@ TEST(KeyDecoder, byte_streams_give_these_key_presses) {
       {"ASCII", {"a1 ~"}, {ch('a'), ch('1'), ch(' '), ch('~')}},
       {"CR, LF and CR LF are one Enter each", {"\r\n\n\r"}, {k(T::Enter), k(T::Enter), k(T::Enter)}},
       {"CR LF split across reads", {"\r", "\nx"}, {k(T::Enter), ch('x')}},
+      {"an LF after CR and a character is an Enter of its own", {"\rx\n"}, {k(T::Enter), ch('x'), k(T::Enter)}},
       {"DEL and BS", {"\x7f\x08"}, {k(T::Backspace), k(T::Backspace)}},
       {"tab, Ctrl-C, Ctrl-D, Ctrl-Z", {"\t\x03\x04\x1a"}, {k(T::Tab), k(T::Break), k(T::EofKey), k(T::EofKey)}},
       {"other control keys type nothing", {std::string_view("\x01\x00\x1c", 3)}, {k(T::Other), k(T::Other), k(T::Other)}},
@@ -49,8 +50,11 @@ TEST(KeyDecoder, byte_streams_give_these_key_presses) {
       {"C1 controls", {"\xC2\x85\xC2\x9C"}, {k(T::Other), k(T::Other)}},
       {"C1 CSI and OSC pasted as UTF-8", {"\xC2\x9B" "2J\xC2\x9D" "0;x\x07z"}, {k(T::Other), k(T::Other), ch('z')}},
       {"C1 SS3 pasted as UTF-8", {"\xC2\x8FPz"}, {k(T::Other), ch('z')}},
+      {"C1 SOS and PM pasted as UTF-8", {"\xC2\x98s\xC2\x9C" "1\xC2\x9Ep\xC2\x9C" "2"}, {k(T::Other), ch('1'), k(T::Other), ch('2')}},
       {"invalid UTF-8", {"\xFFq\xD0z\xC0\x80"}, {k(T::Other), ch('q'), k(T::Other), ch('z'), k(T::Other)}},
       {"cursor keys", {"\x1b[A\x1bOB"}, {k(T::Other), k(T::Other)}},
+      {"a private CSI, as a terminal's report", {"\x1b[?1;2cz"}, {k(T::Other), ch('z')}},
+      {"an SS3 broken off by a control byte", {"\x1bO\rz"}, {k(T::Other), k(T::Enter), ch('z')}},
       {"Home and End", {"\x1b[1~\x1b[4~"}, {k(T::Other), k(T::Other)}},
       {"F5 and Shift-F5", {"\x1b[15~\x1b[15;2~"}, {k(T::Other), k(T::Other)}},
       {"Linux console F1", {"\x1b[[A1"}, {k(T::Other), ch('1')}},
@@ -65,11 +69,18 @@ TEST(KeyDecoder, byte_streams_give_these_key_presses) {
       {"Esc before a pasted OSC", {"\x1b\x1b]0;t\x07"}, {k(T::Escape), k(T::Other)}},
       {"a CSI split across reads", {"\x1b", "[", "1", "5~x"}, {k(T::Other), ch('x')}},
       {"Alt+letter and Alt+Cyrillic", {"\x1bx\x1bЖ"}, {k(T::Other), k(T::Other)}},
+      // Alt goes with one character, of any length, and no further.
+      {"Alt+Cyrillic, then Cyrillic", {"\x1bЖЖ"}, {k(T::Other), ch('\x86')}},
+      {"Alt with a character of three bytes", {"\x1b€z"}, {k(T::Other), ch('z')}},
+      {"Alt with a character broken off, then Cyrillic", {"\x1b\xD0zЖ"}, {k(T::Other), ch('z'), ch('\x86')}},
+      {"Alt with a byte that begins no character, then Cyrillic", {"\x1b\xFFЖ"}, {k(T::Other), ch('\x86')}},
+      {"Alt with a C1 CSI opens no sequence", {"\x1b\xC2\x9B" "Az"}, {k(T::Other), ch('A'), ch('z')}},
       // An ESC followed at once by any byte is Alt with that key: it types
       // nothing, and a control key with Alt edits nothing.
       {"Alt+Enter, Alt+Backspace (BS, DEL) and Alt+Tab", {"\x1b\r\x1b\x08\x1b\x7f\x1b\tz"},
        {k(T::Other), k(T::Other), k(T::Other), k(T::Other), ch('z')}},
       {"Alt+Enter sent as CR LF is one key", {"\x1b\r\nz"}, {k(T::Other), ch('z')}},
+      {"Alt+Tab, then LF", {"\x1b\t\nz"}, {k(T::Other), k(T::Enter), ch('z')}},
       {"Alt+Ctrl-C still ends the program", {"\x1b\x03"}, {k(T::Break)}},
       {"Esc, then Alt+Enter", {"\x1b\x1b\r"}, {k(T::Escape), k(T::Other)}},
       {"OSC ended by BEL", {"\x1b]0;title\x07z"}, {k(T::Other), ch('z')}},
@@ -78,6 +89,10 @@ TEST(KeyDecoder, byte_streams_give_these_key_presses) {
       {"APC, PM and SOS strings", {"\x1b_apc\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\z"}, {k(T::Other), k(T::Other), k(T::Other), ch('z')}},
       {"a CSI broken off by a control byte", {"\x1b[12\r"}, {k(T::Other), k(T::Enter)}},
       {"an OSC broken off by a line end", {"\x1b]0;x\ry"}, {k(T::Other), k(T::Enter), ch('y')}},
+      {"strings cancelled by CAN and SUB", {"\x1b]0;t\x18z\x1b]0;t\x1ay"}, {k(T::Other), ch('z'), k(T::Other), ch('y')}},
+      {"a string ended by BEL after a C2", {"\x1b]0;\xC2\x07z"}, {k(T::Other), ch('z')}},
+      {"an OSC broken off by an ESC that begins a mouse report", {"\x1b]0;t\x1b[M !!z"},
+       {k(T::Other), k(T::Other), ch('z')}},
       {"an OSC broken off by an ESC, which is the Alt of what follows", {"\x1b]0;t\x1bxz"},
        {k(T::Other), k(T::Other), ch('z')}},
       {"OSC, DCS and APC of C1 introducers ended by the C1 ST",
@@ -89,6 +104,7 @@ TEST(KeyDecoder, byte_streams_give_these_key_presses) {
       {"X10 mouse reports", {"\x1b[M !!1\x1b[M\xFF\xFF\xFF" "2"}, {k(T::Other), ch('1'), k(T::Other), ch('2')}},
       {"a mouse report split across reads", {"\x1b[", "M", " !", "!3"}, {k(T::Other), ch('3')}},
       {"a mouse report broken off by a control byte", {"\x1b[M \r"}, {k(T::Other), k(T::Enter)}},
+      {"SGR mouse reports, pressed and released", {"\x1b[<0;10;5M1\x1b[<0;10;5m2"}, {k(T::Other), ch('1'), k(T::Other), ch('2')}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.chunks), c.keys) << c.what;
 }
@@ -138,6 +154,14 @@ TEST(KeyDecoder, a_sequence_cut_short_types_nothing) {
   d.elapse(KeyDecoder::kEscapeTimeoutMs);
   d.feed("x");
   EXPECT_EQ(take_all(d), (std::vector<Key>{k(T::Other), ch('x')}));
+}
+
+TEST(KeyDecoder, alt_with_a_character_cut_short_by_time_ends_with_it) {
+  KeyDecoder d;
+  d.feed("\x1b\xD0");
+  d.elapse(KeyDecoder::kEscapeTimeoutMs);
+  d.feed("Ж");
+  EXPECT_EQ(take_all(d), (std::vector<Key>{k(T::Other), ch('\x86')}));
 }
 
 TEST(KeyDecoder, end_of_input_completes_what_is_pending) {

@@ -111,3 +111,20 @@ TEST(FdKeys, an_esc_as_the_last_byte_of_piped_input_is_the_esc_key) {
   EXPECT_EQ(keys.next_key(), Key::of(Key::Type::Escape));
   EXPECT_EQ(keys.next_key(), Key::of(Key::Type::StreamEnded));
 }
+
+// What one read brought in is ready without a wait, so that the console
+// draws once for all of it; a sequence still incomplete is not a key yet.
+TEST(FdKeys, keys_read_ahead_are_ready_and_half_a_sequence_is_not) {
+  Pipe pipe;
+  FdKeySource keys(pipe.fds[0], KeyDecoder(), false);
+  EXPECT_FALSE(keys.key_ready());  // nothing typed
+  write_bytes(pipe.fds[1], "ab");
+  EXPECT_EQ(keys.next_key(), Key::character('a'));  // "b" read with it
+  EXPECT_TRUE(keys.key_ready());
+  EXPECT_EQ(keys.next_key(), Key::character('b'));
+  write_bytes(pipe.fds[1], "\x1b[");
+  EXPECT_FALSE(keys.key_ready());  // ESC [ read, and waiting for the rest
+  write_bytes(pipe.fds[1], "A");
+  EXPECT_TRUE(keys.key_ready());
+  EXPECT_EQ(keys.next_key(), Key::of(Key::Type::Other));
+}

@@ -58,6 +58,18 @@ struct PseudoTerminal {
     }
     return got;
   }
+  // What the far end got back, without waiting: an echo comes at once.
+  std::string echoed() const {
+    std::string got;
+    char buffer[64];
+    pollfd p{master, POLLIN, 0};
+    while (poll(&p, 1, 100) == 1) {
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
   std::string path;
   int master = -1;
   int slave = -1;
@@ -97,15 +109,23 @@ TEST(TerminalState, raw_mode_passes_every_byte_as_typed_whatever_was_left_on) {
   in_own_process_group([] {
     PseudoTerminal tty;
     termios left = tty.modes();
-    // Flags an earlier program may leave on (stty igncr, inlcr, istrip, iuclc).
-    left.c_iflag |= IGNCR | INLCR | ICRNL | ISTRIP;
+    // Flags an earlier program may leave on (stty igncr, inlcr, istrip, iuclc),
+    // and those on by default.
+    left.c_iflag |= IGNCR | INLCR | ICRNL | ISTRIP | IXON | BRKINT;
 #ifdef IUCLC
     left.c_iflag |= IUCLC;
 #endif
     tty.set_modes(left);
+    // Raw from the start, before the first read or frame, so that nothing
+    // typed ahead is echoed.
     TerminalState state(tty.slave, tty.slave);
-    ASSERT_TRUE(state.take_terminal());
-    EXPECT_EQ(tty.typed_through("A\r\n\xD0\x96"), "A\r\n\xD0\x96");
+    // The control keys too: Ctrl-C, Ctrl-Z, Ctrl-\, Ctrl-S, Ctrl-Q and Ctrl-V
+    // are keys, not signals, flow control or a quote.
+    const std::string typed = "A\r\n\xD0\x96\x03\x1a\x1c\x13\x11\x16z";
+    EXPECT_EQ(tty.typed_through(typed), typed);
+    EXPECT_EQ(tty.echoed(), "");
+    // No pseudo-terminal sends a break: that it would be no signal shows in the modes alone.
+    EXPECT_EQ(tty.modes().c_iflag & BRKINT, 0u);
     state.restore();
     EXPECT_TRUE(same_modes(tty.modes(), left));
   });
@@ -168,6 +188,26 @@ TEST(TerminalState, restore_puts_back_every_signal_disposition) {
       EXPECT_EQ(after.sa_flags & callers, before[sig].sa_flags & callers) << "signal " << sig;
     }
   });
+}
+
+// A resize and a resume are the program's to see even where whoever
+// started it ignored them: neither ends it, and both mean a redraw.
+TEST(TerminalState, a_resize_or_a_resume_ignored_at_the_start_still_asks_for_a_redraw) {
+  for (const int sig : {SIGWINCH, SIGCONT}) {
+    SCOPED_TRACE(sig == SIGWINCH ? "SIGWINCH" : "SIGCONT");
+    in_own_process_group([sig] {
+      signal(sig, SIG_IGN);
+      PseudoTerminal tty;
+      TerminalState state(tty.slave, tty.slave);
+      state.take_redraw_request();  // none is due yet; clears any all the same
+      raise(sig);
+      EXPECT_TRUE(state.take_redraw_request());
+      state.restore();
+      struct sigaction after {};
+      sigaction(sig, nullptr, &after);
+      EXPECT_EQ(after.sa_handler, SIG_IGN);  // ignored again, as it was
+    });
+  }
 }
 
 // A session of its own with the pseudo-terminal as its controlling terminal,
