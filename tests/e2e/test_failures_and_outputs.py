@@ -160,12 +160,10 @@ class Paste(TerminalTestCase):
     # The keys of a whole run, then more: typed in one go, so that the rest
     # waits in the terminal's queue; and a paste of 50 KB, whose rest is
     # still on its way when the program ends.
-    # (The Windows console's input is another queue: there, the first case.)
     CASES = [
         ("typed", "squarebox", "type", RUNS["squarebox"] + "echo LEAKED\r" * 400),
-    ] + ([] if WINDOWS else [
         ("pasted", "squaregrid", "paste", RUNS["squaregrid"] + "1" * 50000 + "\rtouch PWNED\r"),
-    ])
+    ]
 
     def test_nothing_pasted_into_the_program_reaches_the_shell(self):
         for name, program, how, keys in self.CASES:
@@ -182,6 +180,19 @@ class Paste(TerminalTestCase):
                     self.assert_terminal_restored(pane)
                 with open(leftover, "rb") as f:
                     self.assertEqual(f.read(), b"")
+
+    def test_a_long_paste_at_the_prompt_ends_on_the_screen_its_keys_give(self):
+        # 50 KB that the full line refuses, taken back with Backspace, then
+        # a date: the screens skipped while keys were waiting are drawn
+        # once they are all taken.
+        keys = "1" * 50000 + "\x7f" * 126 + "12031985\r"
+        for program, path in PROGRAMS.items():
+            with self.subTest(program=program), Pane([path]) as pane:
+                pane.expect_screen(model_screens([path], "")[0])
+                pane.type("x")
+                pane.expect_screen(screen_at_read([path], "x"))
+                pane.paste(keys)
+                pane.expect_screen(model_screens([path], "x" + keys)[1], timeout=30)
 
 
 class Sizes(unittest.TestCase):

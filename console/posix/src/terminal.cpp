@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <chrono>
 
+#include "console/input_drain.hpp"
+
 namespace console {
 
 void write_all(int fd, const char* bytes, std::size_t size) {
@@ -74,25 +76,34 @@ bool FdKeySource::key_ready() {
   return read_some() && (decoder_.has_key() || ended_);
 }
 
-// The rest of a paste may still be on its way when the run ends: what
-// comes in until the input has been quiet for a while is dropped as well,
-// for a bounded time, so that none of it reaches the shell.
+namespace {
+
+// The terminal's input queue, for the drain at the end of a run.
+class TerminalInput : public DrainedInput {
+ public:
+  explicit TerminalInput(int fd) : fd_(fd) {}
+  void flush() override { tcflush(fd_, TCIFLUSH); }
+  bool input_within(std::chrono::milliseconds time) override {
+    pollfd p{fd_, POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(time.count()));
+    if (ready < 0) return errno == EINTR;  // a signal: the drain goes on
+    // Not when hung up: a pseudo-terminal whose far end closed reports
+    // POLLIN with its POLLHUP, and has nothing more to drop.
+    return ready > 0 && (p.revents & POLLIN) && !(p.revents & (POLLHUP | POLLERR | POLLNVAL));
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+// The rest of a paste may still be on its way when the run ends.
 void FdKeySource::discard_pending() {
   decoder_.discard();
   if (!terminal_ || (state_ && !state_->take_terminal())) return;
-  constexpr int kQuietMs = 100;
-  constexpr auto kLimit = std::chrono::seconds(2);
-  const auto deadline = std::chrono::steady_clock::now() + kLimit;
-  for (;;) {
-    tcflush(fd_, TCIFLUSH);
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = poll(&p, 1, kQuietMs);
-    // Quiet, or hung up: a pseudo-terminal whose far end closed reports
-    // POLLIN with its POLLHUP, and has nothing more to drop.
-    const bool hung_up = ready > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-    if (ready == 0 || hung_up || (ready > 0 && !(p.revents & POLLIN))) return;
-    if (std::chrono::steady_clock::now() >= deadline) return;
-  }
+  TerminalInput input(fd_);
+  drain_until_quiet(input);
 }
 
 // ==== Output ====

@@ -1,7 +1,9 @@
 #include "console/windows_console.hpp"
 
+#include <chrono>
 #include <string>
 
+#include "console/input_drain.hpp"
 #include "console/io_error.hpp"
 
 namespace console::windows {
@@ -73,25 +75,60 @@ void write_utf8(HANDLE handle, std::string_view bytes) {
 Key ConsoleKeySource::next_key() {
   for (;;) {
     if (auto key = mapper_.next()) return *key;
-    INPUT_RECORD records[64];
-    DWORD count = 0;
-    if (ReadConsoleInputW(input_, records, 64, &count) == 0) fail("read error");
-    for (DWORD i = 0; i < count; ++i) {
-      const INPUT_RECORD& r = records[i];
-      if (r.EventType == KEY_EVENT) {
-        const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
-        mapper_.key_event({k.bKeyDown != 0, k.wRepeatCount, k.wVirtualKeyCode,
-                           static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState});
-      } else if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-        mapper_.resized();
-      }
+    read_records();
+  }
+}
+
+void ConsoleKeySource::read_records() {
+  INPUT_RECORD records[64];
+  DWORD count = 0;
+  if (ReadConsoleInputW(input_, records, 64, &count) == 0) fail("read error");
+  for (DWORD i = 0; i < count; ++i) {
+    const INPUT_RECORD& r = records[i];
+    if (r.EventType == KEY_EVENT) {
+      const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
+      mapper_.key_event({k.bKeyDown != 0, k.wRepeatCount, k.wVirtualKeyCode,
+                         static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState});
+    } else if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+      mapper_.resized();
     }
   }
 }
 
+// The records already in the buffer are taken in (ReadConsoleInputW does
+// not wait while there are some) until one of them is a key.
+bool ConsoleKeySource::key_ready() {
+  while (!mapper_.has_key()) {
+    DWORD waiting = 0;
+    if (GetNumberOfConsoleInputEvents(input_, &waiting) == 0 || waiting == 0) return false;
+    read_records();
+  }
+  return true;
+}
+
+namespace {
+
+// The console's input buffer, for the drain at the end of a run.
+class ConsoleInput : public DrainedInput {
+ public:
+  explicit ConsoleInput(HANDLE input) : input_(input) {}
+  void flush() override { FlushConsoleInputBuffer(input_); }
+  // The console's input handle is signalled while its buffer holds a record.
+  bool input_within(std::chrono::milliseconds time) override {
+    return WaitForSingleObject(input_, static_cast<DWORD>(time.count())) == WAIT_OBJECT_0;
+  }
+
+ private:
+  HANDLE input_;
+};
+
+}  // namespace
+
+// The rest of a paste may still be on its way when the run ends.
 void ConsoleKeySource::discard_pending() {
   mapper_.discard();
-  FlushConsoleInputBuffer(input_);
+  ConsoleInput input(input_);
+  drain_until_quiet(input);
 }
 
 // ==== Keys from a pipe or a file ====

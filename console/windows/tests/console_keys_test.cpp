@@ -110,3 +110,30 @@ TEST(ConsoleKeys, a_size_change_comes_in_order_and_discard_drops_everything_pend
   mapper.discard();
   EXPECT_EQ(mapper.next(), std::nullopt);
 }
+
+// The console draws only when no key is ready: records that are no press
+// must not count as one, or a frame is skipped that nothing then draws.
+TEST(ConsoleKeys, a_key_is_ready_only_once_a_record_gives_a_press) {
+  struct Step {
+    KeyEventRecord record;
+    bool ready;
+  };
+  const std::vector<Step> steps = {
+      {up('1', u'1'), false},
+      {down(vk::kShift, 0, control_key::kShift), false},
+      {down(0, 0xD83D), false},  // the first half of a pair
+      {down(0, 0xDE00), true},
+      {down(vk::kReturn, u'\r'), true},
+      {down('J', u'\n', control_key::kLeftCtrl), false},  // the LF of CR LF is no second Enter
+      {down('5', u'5'), true},
+  };
+  ConsoleKeyMapper mapper;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    mapper.key_event(steps[i].record);
+    EXPECT_EQ(mapper.has_key(), steps[i].ready) << "after record " << i;
+    if (steps[i].ready) {
+      EXPECT_TRUE(mapper.next().has_value());
+      EXPECT_EQ(mapper.has_key(), false) << "after record " << i << " and its key";
+    }
+  }
+}

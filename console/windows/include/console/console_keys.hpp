@@ -53,6 +53,9 @@ class ConsoleKeyMapper {
   void resized() { keys_.push_back(Key::of(Key::Type::Redraw)); }
 
   std::optional<Key> next();
+  // Whether next() has a key: records that are no press (a key let go,
+  // Shift alone, the first half of a pair) give none.
+  bool has_key() const { return !keys_.empty(); }
   void discard() { keys_.clear(); }
 
  private:

@@ -63,8 +63,12 @@ class ConsoleKeySource : public KeySource {
   explicit ConsoleKeySource(HANDLE input) : input_(input) {}
   Key next_key() override;
   void discard_pending() override;
+  bool key_ready() override;
 
  private:
+  // Reads the records waiting, or waits for one, and maps them.
+  void read_records();
+
   HANDLE input_;
   ConsoleKeyMapper mapper_;
 };

@@ -1,0 +1,74 @@
+// The drain at the end of a run, on a clock of its own: input arriving at
+// the times given, the time the drain takes, and what it leaves behind.
+#include "console/input_drain.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+
+namespace {
+
+std::chrono::steady_clock::time_point g_now;
+std::chrono::steady_clock::time_point fake_now() { return g_now; }
+
+// Input that arrives at the given times after the drain's start.
+class ArrivingInput : public console::DrainedInput {
+ public:
+  explicit ArrivingInput(std::vector<milliseconds> arrivals) : arrivals_(std::move(arrivals)) {}
+  void flush() override {
+    std::erase_if(arrivals_, [&](milliseconds at) { return at <= elapsed(); });
+  }
+  bool input_within(milliseconds time) override {
+    const auto next = std::find_if(arrivals_.begin(), arrivals_.end(), [&](milliseconds at) { return at > elapsed(); });
+    if (next != arrivals_.end() && *next <= elapsed() + time) {
+      g_now = start_ + *next;
+      return true;
+    }
+    g_now += time;
+    return false;
+  }
+  milliseconds elapsed() const { return std::chrono::duration_cast<milliseconds>(g_now - start_); }
+  // What has arrived and was not dropped.
+  std::ptrdiff_t left_behind() const {
+    return std::count_if(arrivals_.begin(), arrivals_.end(), [&](milliseconds at) { return at <= elapsed(); });
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = g_now;
+  std::vector<milliseconds> arrivals_;
+};
+
+std::vector<milliseconds> every(milliseconds step, milliseconds from, milliseconds to) {
+  std::vector<milliseconds> times;
+  for (milliseconds t = from; t <= to; t += step) times.push_back(t);
+  return times;
+}
+
+}  // namespace
+
+TEST(InputDrain, drops_input_until_it_has_been_quiet_for_a_tenth_of_a_second_for_two_seconds_at_most) {
+  struct Case {
+    const char* what;
+    std::vector<milliseconds> arrivals;
+    milliseconds took;
+  };
+  const Case cases[] = {
+      {"no input at all", {}, 100ms},
+      {"the end of a paste, a key every 50 ms", every(50ms, 10ms, 510ms), 610ms},
+      {"a key every 99 ms keeps the drain going", every(99ms, 99ms, 990ms), 1090ms},
+      {"a pause longer than the quiet time ends it", {30ms, 60ms, 300ms}, 160ms},
+      {"a paste that does not end stops at the bound", every(10ms, 10ms, 5000ms), 2000ms},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ArrivingInput input(c.arrivals);
+    console::drain_until_quiet(input, {}, fake_now);
+    EXPECT_EQ(input.elapsed(), c.took);
+    EXPECT_EQ(input.left_behind(), 0);  // nothing that came before the end of the drain
+  }
+}
