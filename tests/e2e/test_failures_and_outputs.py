@@ -58,7 +58,10 @@ class FailingOutput(unittest.TestCase):
          "write error: " + ("Invalid handle" if WINDOWS else "Bad file descriptor")),
         ("input a folder", "exec {p} < /tmp > /dev/null",
          "read error: " + ("Invalid function" if WINDOWS else "Is a directory")),
-    ]
+    ] + ([] if WINDOWS else [
+        # A closed input is no empty one: the run does not go on as if it had ended.
+        ("input closed", "exec {p} <&- > /dev/null", "read error: Bad file descriptor"),
+    ])
 
     def test_read_and_write_errors_are_reported(self):
         for program, path in PROGRAMS.items():

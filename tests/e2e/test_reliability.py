@@ -11,9 +11,9 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import (AT_READ, Pane, TerminalTestCase, binary, is_windows_program,  # noqa: E402
+from tmux_harness import (AT_READ, Pane, TerminalTestCase, binary, command, is_windows_program,  # noqa: E402
                           last_used_row, model_screens, process_state, program_pid, program_stages, run_on_pty,
-                          screen_at_read, view)
+                          scratch_folder, screen_at_read, view)
 
 SQUAREBOX = binary("squarebox")
 SQUAREGRID = binary("squaregrid")
@@ -317,6 +317,19 @@ class InputEnding(unittest.TestCase):
                     self.assertLess(cpu, 0.2)
                     self.assertTrue(output.endswith(b"\x1b[?7h"), output[-40:])
 
+
+    def test_keys_from_a_file_with_more_after_the_run_end_it_at_once(self):
+        # Only a terminal's input is drained at the end: the rest of a file
+        # is no paste on its way, and is left as it is.
+        keys = os.path.join(scratch_folder(), "keys")
+        with open(keys, "wb") as f:
+            f.write(b"x12031985\rk" + b"z" * 10000)
+        for program, (path, _) in STAGES.items():
+            with self.subTest(program=program), open(keys, "rb") as stdin:
+                start = time.monotonic()
+                result = subprocess.run(command([path]), stdin=stdin, stdout=subprocess.DEVNULL, timeout=10)
+                self.assertEqual(result.returncode, 0)
+                self.assertLess(time.monotonic() - start, 1.0)
 
 class HostileInput(TerminalTestCase):
     NASTY = [
