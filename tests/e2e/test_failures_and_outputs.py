@@ -114,6 +114,20 @@ class OutputElsewhere(TerminalTestCase):
                 with open(out) as f:
                     self.assertEqual(f.read(), "".join("\n".join(p) + "\n\f\n" for p in pages))
 
+    @unittest.skipIf(WINDOWS, "job control is Unix's")
+    def test_a_pipeline_at_an_interactive_shell_runs_to_its_end(self):
+        # No terminal in or out: the job has no terminal to wait for, and
+        # never stops itself.
+        for program, path in PROGRAMS.items():
+            with self.subTest(program=program):
+                out = os.path.join(scratch_folder(), "reading.txt")
+                pipeline = "printf %s | %s | cat > %s" % (shlex.quote(RUNS[program]), shell_words(path), shlex.quote(out))
+                with Pane(shell(pipeline)) as pane:
+                    self.assertEqual(pane.wait_exit(), 0)
+                pages = model_screens([path], RUNS[program])
+                with open(out) as f:
+                    self.assertEqual(f.read(), "".join("\n".join(p) + "\n\f\n" for p in pages))
+
     @unittest.skipIf(WINDOWS, "TERM and signals are Unix's")
     def test_without_term_the_screens_are_drawn(self):
         # Only TERM=dumb asks for the text alone; no TERM at all is no such request.

@@ -396,7 +396,8 @@ TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_th
       signal(SIGTTOU, SIG_IGN);
       int ready[2], go[2], job_pid[2], outcome[2];
       if (ctty < 0 || pipe(ready) != 0 || pipe(go) != 0 || pipe(job_pid) != 0 || pipe(outcome) != 0) _exit(10);
-      if (fork() == 0) {  // leaves at once, so that the job's parent is outside the session
+      const pid_t middle = fork();
+      if (middle == 0) {  // leaves at once, so that the job's parent is outside the session
         const pid_t job = fork();
         if (job == 0) {
           alarm(10);
@@ -422,6 +423,7 @@ TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_th
       }
       pid_t job = 0;
       if (::read(job_pid[0], &job, sizeof job) != sizeof job) _exit(16);
+      waitpid(middle, nullptr, 0);  // gone: the job's group is orphaned now
       setpgid(job, job);
       tcsetpgrp(ctty, job);
       char c;
