@@ -2,21 +2,28 @@
 hostile user would: a full device, a closed output, an input that cannot be
 read, output to a file while the user is at the terminal, modes left on by
 an earlier program, a paste that outlives the program, a terminal that
-reports an enormous size, and TERM=dumb.
+reports an enormous size, TERM=dumb, and a locale of a one-byte character
+set.
 
 The expected screens come from the program itself: the same keys through
 its pipe back end, whose text dump holds the screen at each wait for a key."""
 
+import fcntl
 import os
+import pty
+import select
 import shlex
+import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import (Pane, TerminalTestCase, binary, is_windows_program, last_used_row,  # noqa: E402
+from tmux_harness import (PROGRAM_ENVIRONMENT, Pane, TerminalTestCase, binary, is_windows_program, last_used_row,  # noqa: E402
                           model_screens, program_pid, program_stages, run_on_pty, scratch_folder, screen_at_read,
                           shell_words)
 
@@ -219,6 +226,57 @@ class Sizes(unittest.TestCase):
                 # Line ends as text on a terminal: CR LF, or the text staircases.
                 self.assertEqual(output.decode(), want.replace("\n", "\r\n"))
 
+
+
+@unittest.skipIf(WINDOWS, "locales are Unix's")
+@unittest.skipUnless(shutil.which("localedef") and os.path.exists("/usr/share/i18n/locales/ru_RU"),
+                     "needs localedef and the ru_RU locale source")
+class OneByteCharacterSet(unittest.TestCase):
+    @staticmethod
+    def title_then_ctrl_c(path, env):
+        """Everything the program writes to a terminal: its title page, once
+        it waits for a key, then what Ctrl-C leaves."""
+        master, slave = pty.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        process = subprocess.Popen([path], stdin=slave, stdout=slave, stderr=slave, start_new_session=True,
+                                   env={**os.environ, **PROGRAM_ENVIRONMENT, **env})
+        os.close(slave)
+        output, typed = b"", False
+        try:
+            while True:
+                ready, _, _ = select.select([master], [], [], 0.3)
+                if ready:
+                    try:
+                        chunk = os.read(master, 65536)
+                    except OSError:  # the program has ended
+                        break
+                    if not chunk:
+                        break
+                    output += chunk
+                elif not typed:
+                    os.write(master, b"\x03")  # quiet: the title waits for its key
+                    typed = True
+                elif process.poll() is not None:
+                    break
+            return process.wait(timeout=5), output
+        finally:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            os.close(master)
+
+    def test_a_koi8_r_terminal_gets_the_utf_8_terminals_screens_in_its_own_bytes(self):
+        # The locale is the program's only word on the terminal's character set.
+        locales = scratch_folder()
+        subprocess.run(["localedef", "-i", "ru_RU", "-f", "KOI8-R", os.path.join(locales, "ru_RU.KOI8-R")],
+                       check=True, capture_output=True, timeout=60)
+        for program, path in PROGRAMS.items():
+            with self.subTest(program=program):
+                status, utf8_output = self.title_then_ctrl_c(path, {})
+                self.assertEqual(status, 255)
+                status, koi8_r_output = self.title_then_ctrl_c(path, {"LANG": "ru_RU.KOI8-R", "LOCPATH": locales})
+                self.assertEqual(status, 255)
+                self.assertEqual(koi8_r_output.decode("koi8_r"), utf8_output.decode("utf-8"))
 
 if __name__ == "__main__":
     unittest.main()

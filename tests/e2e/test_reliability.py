@@ -213,6 +213,21 @@ class StopAndResume(TerminalTestCase):
                     self.assertEqual(pane.wait_exit(), 255)
                 self.assert_terminal_restored(pane)
 
+    def test_a_job_with_its_keys_from_a_file_started_in_the_background_waits_for_fg(self):
+        # Its screens still go to the terminal: only there is the job the
+        # terminal's to stop.  At the end of its input it runs to its end.
+        path = SQUAREGRID
+        with Pane([path], background=True, stdin="/dev/null") as pane:
+            pid = program_pid(pane)
+            pane.wait_for(lambda: process_state(pid) == "T", "the job to stop")
+            pane.bg()
+            self.assertEqual(pane.settle(quiet=0.3), [""] * pane.height, "drawn from the background")
+            self.assertEqual(pane.flag("wrap_flag"), "1", "autowrap left on")
+            pane.resume()
+            self.assertEqual(pane.wait_exit(), 0)
+            pane.expect_screen(model_screens([path], "")[-1])
+            self.assert_terminal_restored(pane)
+
     def test_a_terminal_that_is_not_the_controlling_one_is_put_back(self):
         # Under setsid the program's session has no controlling terminal:
         # there is no foreground, and the program holds the terminal as if in it.

@@ -87,7 +87,9 @@ class TerminalInput : public DrainedInput {
     pollfd p{fd_, POLLIN, 0};
     const int ready = poll(&p, 1, static_cast<int>(time.count()));
     if (ready < 0) return errno == EINTR;  // a signal: the drain goes on
-    return ready > 0 && (p.revents & POLLIN);  // not when hung up
+    // Not when hung up: a pseudo-terminal whose far end closed reports
+    // POLLIN with its POLLHUP, and has nothing more to drop.
+    return ready > 0 && (p.revents & POLLIN) && !(p.revents & (POLLHUP | POLLERR | POLLNVAL));
   }
 
  private:

@@ -128,3 +128,59 @@ TEST(FdKeys, keys_read_ahead_are_ready_and_half_a_sequence_is_not) {
   EXPECT_TRUE(keys.key_ready());
   EXPECT_EQ(keys.next_key(), Key::of(Key::Type::Other));
 }
+
+// The end of a run drops input only until the input has been quiet for a
+// moment: what is typed well after that is the next program's.
+TEST(FdKeys, discarding_ends_once_the_input_is_quiet) {
+  PseudoTerminal tty;
+  FdKeySource keys(tty.slave, KeyDecoder(), true);
+  tty.type("pasted");
+  ASSERT_TRUE(tty.input_waiting());
+  std::thread typist([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    tty.type("z");
+  });
+  keys.discard_pending();
+  typist.join();
+  ASSERT_TRUE(tty.input_waiting()) << "what was typed after the quiet was dropped too";
+  EXPECT_EQ(keys.next_key(), Key::character('z'));
+}
+
+// Input that never pauses (a key held down, a stream that goes on) cannot
+// hold the end of the run for ever: the dropping stops after a while.
+TEST(FdKeys, discarding_input_that_never_pauses_ends_all_the_same) {
+  PseudoTerminal tty;
+  FdKeySource keys(tty.slave, KeyDecoder(), true);
+  std::atomic<bool> stop{false};
+  std::atomic<bool> typing{true};
+  std::thread typist([&] {
+    for (int i = 0; i < 500 && !stop; ++i) {  // 10 s at most
+      tty.type("x");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    typing = false;
+  });
+  keys.discard_pending();
+  EXPECT_TRUE(typing) << "the dropping lasted as long as the input";
+  stop = true;
+  typist.join();
+}
+
+// A terminal that hung up has nothing more to drop: the end of the run
+// does not wait out the limit for it.
+TEST(FdKeys, discarding_on_a_terminal_that_hung_up_ends_at_once) {
+  PseudoTerminal tty;
+  FdKeySource keys(tty.slave, KeyDecoder(), true);
+  close(tty.master);
+  tty.master = -1;
+  std::atomic<bool> done{false};
+  std::atomic<bool> late{false};
+  std::thread clock([&] {
+    for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    late = !done;  // a second passed, half the limit
+  });
+  keys.discard_pending();
+  done = true;
+  clock.join();
+  EXPECT_FALSE(late);
+}

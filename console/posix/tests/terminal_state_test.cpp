@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "console/terminal.hpp"
 
 using console::TerminalState;
 
@@ -53,6 +56,18 @@ struct PseudoTerminal {
     pollfd p{slave, POLLIN, 0};
     while (got.size() < bytes.size() && poll(&p, 1, 2000) == 1) {
       const ssize_t n = ::read(slave, buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+  // What the far end reads, up to `expected`'s length or two seconds.
+  std::string typed_back(std::string_view expected) const {
+    std::string got;
+    char buffer[64];
+    pollfd p{master, POLLIN, 0};
+    while (got.size() < expected.size() && poll(&p, 1, 2000) == 1) {
+      const ssize_t n = ::read(master, buffer, sizeof buffer);
       if (n <= 0) break;
       got.append(buffer, static_cast<std::size_t>(n));
     }
@@ -190,6 +205,25 @@ TEST(TerminalState, restore_puts_back_every_signal_disposition) {
   });
 }
 
+// A stop gives the terminal back; taking it again, with or without a
+// SIGCONT that said so, means raw mode again and a redraw.
+TEST(TerminalState, taking_the_terminal_back_after_a_stop_sets_raw_mode_and_asks_for_a_redraw) {
+  in_own_process_group([] {
+    PseudoTerminal tty;
+    const termios before = tty.modes();
+    TerminalState state(tty.slave, tty.slave);
+    const termios raw = tty.modes();
+    state.take_redraw_request();
+    state.restore_from_signal();  // as a stop does
+    EXPECT_TRUE(same_modes(tty.modes(), before));
+    EXPECT_FALSE(state.take_redraw_request());
+    ASSERT_TRUE(state.take_terminal());
+    EXPECT_TRUE(same_modes(tty.modes(), raw));
+    EXPECT_TRUE(state.take_redraw_request());
+    state.restore();
+  });
+}
+
 // A resize and a resume are the program's to see even where whoever
 // started it ignored them: neither ends it, and both mean a redraw.
 TEST(TerminalState, a_resize_or_a_resume_ignored_at_the_start_still_asks_for_a_redraw) {
@@ -202,6 +236,7 @@ TEST(TerminalState, a_resize_or_a_resume_ignored_at_the_start_still_asks_for_a_r
       state.take_redraw_request();  // none is due yet; clears any all the same
       raise(sig);
       EXPECT_TRUE(state.take_redraw_request());
+      EXPECT_FALSE(state.take_redraw_request());  // once for each
       state.restore();
       struct sigaction after {};
       sigaction(sig, nullptr, &after);
@@ -259,4 +294,155 @@ TEST(TerminalState, restore_from_the_background_leaves_the_terminal_alone_and_en
   ASSERT_EQ(waitpid(leader, &status, 0), leader);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: stopped by the terminal; 2: killed; 10 and up: set-up";
+}
+
+// The same session, where the job holds the terminal and is then put in the
+// background while it runs (a job that stopped takes itself there): its
+// next frame or read stops it before it touches the terminal (with SIGSTOP
+// where the terminal's own stops are ignored), and is done once the job is
+// in the foreground again.
+TEST(TerminalState, a_frame_or_a_read_from_the_background_waits_for_the_foreground) {
+  struct Case {
+    const char* what;
+    bool read;
+    bool stops_ignored;  // SIGTTOU and SIGTTIN, as a script's job control leaves them
+  };
+  for (const Case& each : {Case{"a frame", false, false}, Case{"a read", true, false},
+                           Case{"a frame with the terminal's stops ignored", false, true}}) {
+    SCOPED_TRACE(each.what);
+    const bool read = each.read;
+    const bool stops_ignored = each.stops_ignored;
+    PseudoTerminal tty;
+    const pid_t leader = fork();
+    ASSERT_GE(leader, 0);
+    if (leader == 0) {
+      alarm(10);
+      setsid();
+      const int ctty = open(tty.path.c_str(), O_RDWR);
+      signal(SIGTTOU, SIG_IGN);
+      int ready[2], go[2];
+      if (ctty < 0 || pipe(ready) != 0 || pipe(go) != 0) _exit(10);
+      const pid_t job = fork();
+      if (job == 0) {
+        alarm(10);
+        setpgid(0, 0);
+        char c;
+        if (::read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
+        signal(SIGTTOU, stops_ignored ? SIG_IGN : SIG_DFL);
+        signal(SIGTTIN, stops_ignored ? SIG_IGN : SIG_DFL);
+        TerminalState state(ctty, ctty);
+        console::FdTerminal terminal(ctty, &state);
+        console::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
+        if (::write(ready[1], "r", 1) != 1) _exit(13);
+        if (::read(go[0], &c, 1) != 1) _exit(14);  // in the background now
+        if (!read) {
+          terminal.write("drawn");
+          _exit(0);
+        }
+        for (;;) {
+          const console::Key key = keys.next_key();
+          if (key.type == console::Key::Type::Char) _exit(key.ch == 'k' ? 0 : 15);
+        }
+      }
+      setpgid(job, job);
+      tcsetpgrp(ctty, job);
+      char c;
+      if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(16);
+      tcsetpgrp(ctty, getpgrp());
+      if (::write(go[1], "g", 1) != 1) _exit(17);
+      int status = 0;
+      pid_t got = 0;
+      for (int i = 0; i < 200 && (got = waitpid(job, &status, WUNTRACED | WNOHANG)) == 0; ++i) usleep(10000);
+      if (got != job || !WIFSTOPPED(status)) {
+        kill(job, SIGKILL);
+        waitpid(job, &status, 0);
+        _exit(1);  // the job went on in the background
+      }
+      // As the terminal stops a job that draws from the background, so that
+      // the shell says why: SIGSTOP only where that stop is ignored.
+      if (WSTOPSIG(status) != (stops_ignored ? SIGSTOP : SIGTTOU)) _exit(3);
+      tcsetpgrp(ctty, job);  // fg
+      kill(job, SIGCONT);
+      if (read && ::write(tty.master, "k", 1) != 1) _exit(18);
+      waitpid(job, &status, 0);
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(leader, &status, 0), leader);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it went on in the background; 2: killed; 3: stopped by another signal; 10 and up: set-up";
+    if (!read) {
+      EXPECT_EQ(tty.typed_back("drawn"), "drawn");
+    }
+  }
+}
+
+// A job whose process group is orphaned (its parent left the session) is
+// one that no shell can bring back, and the terminal's stop signals leave
+// it running: from the background it is refused the terminal at once
+// instead of trying to stop itself for ever.
+TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_the_background) {
+  PseudoTerminal tty;
+  const pid_t keeper = fork();
+  ASSERT_GE(keeper, 0);
+  if (keeper == 0) {
+    alarm(15);
+    prctl(PR_SET_CHILD_SUBREAPER, 1);  // the job, once orphaned, is this process's: outside the session
+    const pid_t leader = fork();
+    if (leader == 0) {
+      alarm(10);
+      setsid();
+      const int ctty = open(tty.path.c_str(), O_RDWR);
+      signal(SIGTTOU, SIG_IGN);
+      int ready[2], go[2], job_pid[2], outcome[2];
+      if (ctty < 0 || pipe(ready) != 0 || pipe(go) != 0 || pipe(job_pid) != 0 || pipe(outcome) != 0) _exit(10);
+      if (fork() == 0) {  // leaves at once, so that the job's parent is outside the session
+        const pid_t job = fork();
+        if (job == 0) {
+          alarm(10);
+          setpgid(0, 0);
+          char c;
+          if (::read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
+          signal(SIGTTOU, SIG_DFL);
+          TerminalState state(ctty, ctty);
+          console::FdTerminal terminal(ctty, &state);
+          if (::write(ready[1], "r", 1) != 1) _exit(12);
+          if (::read(go[0], &c, 1) != 1) _exit(13);  // in the background now
+          char result = 'w';
+          try {
+            terminal.write("x");
+          } catch (const console::IoError&) {
+            result = 'e';
+          }
+          if (::write(outcome[1], &result, 1) != 1) _exit(14);
+          _exit(0);
+        }
+        setpgid(job, job);
+        _exit(::write(job_pid[1], &job, sizeof job) == sizeof job ? 0 : 15);
+      }
+      pid_t job = 0;
+      if (::read(job_pid[0], &job, sizeof job) != sizeof job) _exit(16);
+      setpgid(job, job);
+      tcsetpgrp(ctty, job);
+      char c;
+      if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(17);
+      tcsetpgrp(ctty, getpgrp());
+      if (::write(go[1], "g", 1) != 1) _exit(18);
+      pollfd p{outcome[0], POLLIN, 0};
+      if (poll(&p, 1, 3000) != 1) {
+        kill(job, SIGKILL);
+        _exit(1);  // still at it
+      }
+      _exit(::read(outcome[0], &c, 1) == 1 && c == 'e' ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(leader, &status, 0);
+    while (wait(nullptr) > 0) {
+    }  // the job, and the process that left
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(keeper, &status, 0), keeper);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it kept trying; 3: it wrote from the background; 2: killed; 10 and up: set-up";
 }
