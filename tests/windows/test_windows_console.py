@@ -18,8 +18,8 @@ SQUAREBOX = binary("squarebox")
 SQUAREGRID = binary("squaregrid")
 CONSOLE_MODES = binary("console_modes")
 PROGRAMS = {"squarebox": SQUAREBOX, "squaregrid": SQUAREGRID}
-# Windows' own status for a program that Ctrl-Break or another console
-# event ends (STATUS_CONTROL_C_EXIT), as much of it as a Unix exit status holds.
+# Windows' own status for a program that a console event ends (a break
+# with the keys from a pipe, the window closed, logoff, shutdown) (STATUS_CONTROL_C_EXIT), as much of it as a Unix exit status holds.
 CONTROL_C_EXIT = 0xC000013A & 0xFF
 
 
@@ -90,7 +90,7 @@ class ConsoleModes(TerminalTestCase):
     def test_a_console_event_ends_the_program_with_the_screen_standing(self):
         # Wine sends the Ctrl-C event for the terminal's interrupt character.
         # With the keys from a pipe it is no key: it ends the program as
-        # Ctrl-Break, a closed window, logoff and shutdown do.
+        # a closed window, logoff and shutdown do.
         for program, path in PROGRAMS.items():
             with self.subTest(program=program):
                 # Keys from a pipe that stays open: the shell holds its other end.

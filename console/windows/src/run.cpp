@@ -18,18 +18,21 @@ using windows::ConsoleState;
 // its own and can reach nothing else.
 std::atomic<ConsoleState*> g_active{nullptr};
 
-// Ctrl-Break, the console window closed, logoff and shutdown end the
-// program at once, as Windows' own handler does (with the status it
-// gives, STATUS_CONTROL_C_EXIT), once the console is put back.  Ctrl-C is
-// a key (ConsoleState::take_ctrl_c_as_key), and ends the program here too
-// only when the keys come from elsewhere.
+// Ctrl-C and Ctrl-Break are the break key while the keys come from the
+// console: Ctrl-C is a key there (processed input is off), and Ctrl-Break,
+// which Windows always sends as an event, is typed into the input as the
+// same key (ConsoleState::take_ctrl_c_as_key), so that both end the run
+// with "^C" and status 255.  The console window closed, logoff and
+// shutdown, and either break while the keys come from elsewhere, end the
+// program at once, as Windows' own handler does (with the status it gives,
+// STATUS_CONTROL_C_EXIT), once the console is put back.
 BOOL WINAPI on_console_event(DWORD event) {
   ConsoleState* state = g_active.load();
   switch (event) {
     case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
       if (state && state->take_ctrl_c_as_key()) return TRUE;
       [[fallthrough]];
-    case CTRL_BREAK_EVENT:
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:

@@ -80,11 +80,11 @@ Key ConsoleKeySource::next_key() {
 }
 
 void ConsoleKeySource::read_records() {
-  INPUT_RECORD records[64];
   DWORD count = 0;
-  if (ReadConsoleInputW(input_, records, 64, &count) == 0) fail("read error");
+  if (ReadConsoleInputW(input_, records_.data(), static_cast<DWORD>(records_.size()), &count) == 0)
+    fail("read error");
   for (DWORD i = 0; i < count; ++i) {
-    const INPUT_RECORD& r = records[i];
+    const INPUT_RECORD& r = records_[i];
     if (r.EventType == KEY_EVENT) {
       const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
       mapper_.key_event({k.bKeyDown != 0, k.wRepeatCount, k.wVirtualKeyCode,

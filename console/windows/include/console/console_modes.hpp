@@ -65,7 +65,7 @@ class ConsoleControl {
 
 // The one owner of the console's state while a program runs.  Every
 // write of the screens goes through it, so that an event that ends the
-// program (Ctrl-Break, the window closed, logoff, shutdown), which Windows
+// program (the window closed, logoff, shutdown), which Windows
 // delivers on a thread of its own, comes between two frames and not in the
 // middle of one.
 class ConsoleState {
@@ -87,9 +87,10 @@ class ConsoleState {
   void keep_restore_sequence(std::string_view bytes);
 
   // Ctrl-C is a key while the keys come from the console; an event for it
-  // (wine sends one for the Unix terminal's interrupt character, and any
-  // program on the console can send one) is typed into the input as that
-  // key, and true returned.  False when the keys come from elsewhere.
+  // or for Ctrl-Break (Windows sends Ctrl-Break only as an event; wine
+  // sends a Ctrl-C event for the Unix terminal's interrupt character; any
+  // program on the console can send either) is typed into the input as
+  // that key, and true returned.  False when the keys come from elsewhere.
   bool take_ctrl_c_as_key();
 
   // Puts the modes and code pages back as they were.  Called again, or

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/byte_sink.hpp"
 #include "console/console.hpp"
@@ -70,6 +71,10 @@ class ConsoleKeySource : public KeySource {
   void read_records();
 
   HANDLE input_;
+  // Many records a read: each read costs much under wine (a 1 MB paste,
+  // read 64 records at a time, takes a minute there; 4096 at a time, two
+  // seconds).
+  std::vector<INPUT_RECORD> records_ = std::vector<INPUT_RECORD>(4096);
   ConsoleKeyMapper mapper_;
 };
 
