@@ -52,6 +52,7 @@ TEST(KeyDecoder, byte_streams_give_these_key_presses) {
       {"C1 SS3 pasted as UTF-8", {"\xC2\x8FPz"}, {k(T::Other), ch('z')}},
       {"C1 SOS and PM pasted as UTF-8", {"\xC2\x98s\xC2\x9C" "1\xC2\x9Ep\xC2\x9C" "2"}, {k(T::Other), ch('1'), k(T::Other), ch('2')}},
       {"invalid UTF-8", {"\xFFq\xD0z\xC0\x80"}, {k(T::Other), ch('q'), k(T::Other), ch('z'), k(T::Other)}},
+      {"a lone continuation byte", {"\x80z\xBFy"}, {k(T::Other), ch('z'), k(T::Other), ch('y')}},
       {"cursor keys", {"\x1b[A\x1bOB"}, {k(T::Other), k(T::Other)}},
       {"a private CSI, as a terminal's report", {"\x1b[?1;2cz"}, {k(T::Other), ch('z')}},
       {"an SS3 broken off by a control byte", {"\x1bO\rz"}, {k(T::Other), k(T::Enter), ch('z')}},
