@@ -50,6 +50,8 @@ import termios
 import time
 import unittest
 
+from when_gone import run_when_gone
+
 CONFIG = """\
 set -g status off
 set -g remain-on-exit on
@@ -84,26 +86,9 @@ def _remove(root):
 
 
 def _start_watcher(root):
-    """A process outside this one's process tree that removes `root`, and
-    ends its tmux servers, once this process has gone, however it went."""
-    read_end, write_end = os.pipe()
-    pid = os.fork()
-    if pid == 0:
-        try:
-            os.setsid()
-            if os.fork() == 0:
-                os.close(write_end)
-                null = os.open(os.devnull, os.O_RDWR)
-                for fd in (0, 1, 2):
-                    os.dup2(null, fd)
-                while os.read(read_end, 1):  # the end of file comes when the test process is gone
-                    pass
-                _remove(root)
-        finally:
-            os._exit(0)
-    os.close(read_end)
-    os.waitpid(pid, 0)
-    return write_end  # held open, and not inherited, for as long as this process lives
+    """Removes `root`, and ends its tmux servers, once this process has
+    gone, however it went."""
+    return run_when_gone(lambda: _remove(root))
 
 
 _root = None

@@ -13,6 +13,10 @@ import fcntl
 import os
 import shutil
 import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from when_gone import run_when_gone  # noqa: E402
 
 # No prompts to install Mono or Gecko into a fresh prefix, and no debug
 # output of wine's own on the programs' standard error.
@@ -53,23 +57,6 @@ def stop(prefix):
 
 
 def stop_when_gone(prefix):
-    """A process outside this one's process tree that stops the prefix's
-    wineserver once this process has gone."""
-    read_end, write_end = os.pipe()
-    pid = os.fork()
-    if pid == 0:
-        try:
-            os.setsid()
-            if os.fork() == 0:
-                os.close(write_end)
-                null = os.open(os.devnull, os.O_RDWR)
-                for fd in (0, 1, 2):
-                    os.dup2(null, fd)
-                while os.read(read_end, 1):  # the end of file comes when the process is gone
-                    pass
-                stop(prefix)
-        finally:
-            os._exit(0)
-    os.close(read_end)
-    os.waitpid(pid, 0)
-    return write_end  # held open, and not inherited, for as long as this process lives
+    """Stops the prefix's wineserver once this process has gone, however it
+    went; returns the descriptor to hold for as long as this process lives."""
+    return run_when_gone(lambda: stop(prefix))
