@@ -42,12 +42,23 @@ def start(prefix):
                  stderr=subprocess.DEVNULL, timeout=180, check=True)
     with open(prefix + ".lock", "w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
+        if not os.path.exists(os.path.join(prefix, "system.reg")):
+            make(prefix, quiet)
         # The server first: the one a first wine program starts would stop a
         # few seconds after it, and another cannot start while it runs.
         subprocess.run([wineserver(), "-p"], **quiet)
-        if not os.path.exists(os.path.join(prefix, "system.reg")):
-            subprocess.run(["wineboot", "-i"], **quiet)
         subprocess.run(["wine", "cmd", "/c", "exit"], **quiet)
+
+
+def make(prefix, quiet):
+    """Makes a new prefix, and waits until every process of its making has
+    ended and its server has gone.  wineboot returns while the desktop and
+    the services it started are still settling; a console program started
+    then, under the same server, gets its first key only once wine has
+    given up waiting for the desktop (up to 10 s later).  A prefix so made
+    starts as one left from an earlier run does."""
+    subprocess.run(["wineboot", "-i"], **quiet)
+    subprocess.run([wineserver(), "-w"], **quiet)
 
 
 def stop(prefix):
