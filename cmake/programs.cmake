@@ -1,10 +1,13 @@
 # The programs. Each is a folder named after it whose CMakeLists declares it
 # with square_program(); the top CMakeLists lists the folders in
 # SQUARE_PROGRAMS. Everything else a program has is made from that list:
-# the install and the Debian package (cmake/install.cmake), the zip
-# (cmake/windows_package.cmake), its manual pages (man/), the web page's
-# module (web/), the benchmark (bench/), the end-to-end, install and wine
-# suites (tests/) and the fuzz targets (fuzz/).
+# the install and the Debian package (cmake/install.cmake, with its desktop
+# entry, <program>/<program>.desktop), the zip (cmake/windows_package.cmake),
+# its manual pages (man/, with its own parts of them,
+# <program>/man/<program>.1.in and <program>/man/ru/<program>.1.in), the web
+# page's module (web/), the benchmark (bench/), the end-to-end, install and
+# wine suites (tests/: tests/e2e/test_<program>.py among them) and the fuzz
+# targets (fuzz/).
 
 # square_program(<name>
 #   SOURCES <file>...          the computation, the screens and the run:
