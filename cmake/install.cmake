@@ -24,12 +24,12 @@ function(square_compressed source output)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}")
 endfunction()
 
-install(TARGETS squarebox squaregrid RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS ${SQUARE_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # A stripped install (`--strip`, and the package) also drops the .comment
 # section, the compilers' version strings, as Debian's dh_strip does.
 install(CODE "
   if(CMAKE_INSTALL_DO_STRIP)
-    foreach(program squarebox squaregrid)
+    foreach(program ${SQUARE_PROGRAMS})
       execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
         \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
         COMMAND_ERROR_IS_FATAL ANY)

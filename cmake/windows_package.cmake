@@ -1,7 +1,7 @@
-# The Windows edition's zip: both programs, a README in Russian and English,
+# The Windows edition's zip: the programs, a README in Russian and English,
 # and the license, in one folder.  `cpack --preset windows` (or the
 # workflow preset windows) makes it with CMake's own archiver.
-install(TARGETS squarebox squaregrid RUNTIME DESTINATION .)
+install(TARGETS ${SQUARE_PROGRAMS} RUNTIME DESTINATION .)
 
 # Text files with Windows line ends, for Notepad and the console's `type`.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${PROJECT_BINARY_DIR}/windows-package/README.txt

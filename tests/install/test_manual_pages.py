@@ -4,6 +4,7 @@ whatis, cover the topics a user looks up, and show an example session whose
 command, typed as man shows it, writes the screen the page shows."""
 
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -25,6 +26,10 @@ EXIT_STATUSES = ["0", "255", "1", "128+n"]
 # The piped example leaves the title and the result screens in its file,
 # as the pages say, and the page shows the first result screen.
 SHOWN_SCREEN = {"squarebox": 1, "squaregrid": 1}
+# What a font change shows when its escape is broken (a form feed typed for
+# \f, a lost backslash): its letters glued to the word it marks, as
+# "BmetaSendsEscapeP" for \fBmetaSendsEscape\fP.
+GLUED_FONT_LETTERS = re.compile(r"(?<!\S)\W*f?[BI][a-z]\S*[a-z0-9)]f?[PR]\W*(?!\S)")
 
 
 def pages():
@@ -51,6 +56,16 @@ class ManualPages(unittest.TestCase):
                 text = subprocess.run(["man", "-l", "-Tutf8", page], capture_output=True, env=env,
                                       timeout=60).stdout.decode()
                 self.assertIn(program.upper() + "(1)", text.splitlines()[0])
+
+    def test_pages_hold_no_control_byte_and_no_broken_font_change(self):
+        for language, program, page in pages():
+            with self.subTest(page=page):
+                with open(page, "rb") as f:
+                    source = f.read()
+                controls = sorted({b for b in source if (b < 0x20 and b != 0x0A) or b == 0x7F})
+                self.assertEqual(controls, [], "control bytes in the page")
+                glued = [line for line in installed.rendered_page(page) if GLUED_FONT_LETTERS.search(line)]
+                self.assertEqual(glued, [], "font letters glued to words")
 
     def test_whatis_entry_names_the_program(self):
         for language, program, page in pages():

@@ -2,7 +2,9 @@
 into a scratch folder gives exactly the zip's files, and both programs are
 64-bit Windows executables that import no DLL beyond Windows' own."""
 
+import codecs
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -27,12 +29,27 @@ class Package(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.prefix)),
                          ["LICENSE.txt", "README.txt", "squarebox.exe", "squaregrid.exe"])
         with open(os.path.join(self.prefix, "README.txt"), "rb") as f:
-            readme = f.read().decode("utf-8-sig")
+            readme = f.read().decode("utf-8")
         self.assertIn("Windows 10", readme)
         self.assertIn("squarebox и squaregrid для Windows", readme)
         self.assertNotIn("\n", readme.replace("\r\n", ""), "Windows line ends")
         with open(os.path.join(self.prefix, "LICENSE.txt")) as f:
             self.assertTrue(f.read().startswith("Copyright 2026 the squarebox developers\n\nPermission is hereby granted"))
+
+    def test_the_readme_has_no_byte_order_mark_and_names_the_programs_as_powershell_runs_them(self):
+        with open(os.path.join(self.prefix, "README.txt"), "rb") as f:
+            raw = f.read()
+        # Notepad reads UTF-8 without one; `type` shows one as "∩╗┐".
+        self.assertFalse(raw.startswith(codecs.BOM_UTF8), "a byte order mark")
+        # The command lines are the indented ones that name a program.
+        # PowerShell runs no program of the current folder by its bare name.
+        programs = [name for name in os.listdir(self.prefix) if name.endswith(".exe")]
+        named = re.compile(r"\b(?:%s)" % "|".join(re.escape(name) for name in programs))
+        commands = [line for line in raw.decode("utf-8").split("\r\n") if line.startswith(" ") and named.search(line)]
+        self.assertTrue(commands, "no command line")
+        for line in commands:
+            with self.subTest(line=line):
+                self.assertEqual([m.start() for m in named.finditer(line) if line[m.start() - 2:m.start()] != ".\\"], [])
 
     def test_the_programs_are_static_64_bit_windows_executables(self):
         for program in ("squarebox.exe", "squaregrid.exe"):

@@ -1,5 +1,6 @@
-// A small program of the console for the end-to-end tests: every row of the
-// model numbered, a frame of box-drawing glyphs, a line read and a wait.
+// The smallest program written on the console: every row of the screen
+// numbered, a frame of box-drawing glyphs, a line read and a wait. The
+// end-to-end tests run it on a real terminal emulator.
 #include "console/console.hpp"
 #include "console/cp866.hpp"
 #include "console/program.hpp"
