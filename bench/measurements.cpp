@@ -63,6 +63,27 @@ void count_bytes_and_bound(const Subject& subject, const RecordedRun& recorded, 
   }
 }
 
+// When each key of a run on a pseudo-terminal is typed: key i once the
+// terminal has received `typed_after[i]` bytes, every frame the recorded run
+// drew before taking that key.  Keys typed all at once would be read ahead,
+// and the program rightly draws no frame for a key that another already
+// follows: its output would not be the recorded frames'.
+struct Typing {
+  std::string keys;  // one byte a key
+  std::vector<std::size_t> typed_after;
+};
+
+Typing pace(const std::string& keys, const RecordedRun& recorded) {
+  Typing typing{keys, {}};
+  for (std::size_t key = 0; key < keys.size(); ++key) {
+    std::size_t bytes = 0;
+    for (const Frame& frame : recorded.frames)
+      if (frame.keys_taken <= key) bytes += frame.bytes;
+    typing.typed_after.push_back(bytes);
+  }
+  return typing;
+}
+
 // A full run on a pseudo-terminal: the time to the first frame, and every
 // byte written.
 struct TerminalRun {
@@ -72,13 +93,16 @@ struct TerminalRun {
 };
 
 TerminalRun run_on_terminal(const std::vector<std::string>& command, std::size_t first_frame_bytes,
-                            const std::string& keys) {
+                            const Typing& typing) {
   PtyChild child(command);
   TerminalRun run{};
   if (const auto shown = child.read_until(first_frame_bytes))
     run.first_frame_ms = milliseconds(*shown - child.started());
   // Typed only once the first frame is out: the program's terminal is raw by then.
-  if (!keys.empty()) child.type(keys);
+  for (std::size_t key = 0; key < typing.keys.size(); ++key) {
+    if (!child.read_until(typing.typed_after[key])) break;  // the run fails on its output
+    child.type(typing.keys.substr(key, 1));
+  }
   child.read_to_end();
   run.status = child.wait();
   run.output = child.output();
@@ -115,13 +139,12 @@ void time_first_frames(const Subject& subject, const Setup& setup, const Recorde
   std::vector<double> static_runtime;
   std::vector<double> baseline;
   bool same = true;
+  const Typing typing = pace(subject.terminal_keys(), recorded);
   for (int i = 0; i < setup.runs; ++i) {
-    const TerminalRun own =
-        run_on_terminal({subject.executable}, captured.first_frame.size(), subject.terminal_keys());
-    const TerminalRun linked_in = run_on_terminal({subject.static_runtime_executable}, captured.first_frame.size(),
-                                                  subject.terminal_keys());
-    const TerminalRun replay =
-        run_on_terminal({setup.replay, captured.first_frame_file}, captured.first_frame.size(), "");
+    const TerminalRun own = run_on_terminal({subject.executable}, captured.first_frame.size(), typing);
+    const TerminalRun linked_in =
+        run_on_terminal({subject.static_runtime_executable}, captured.first_frame.size(), typing);
+    const TerminalRun replay = run_on_terminal({setup.replay, captured.first_frame_file}, captured.first_frame.size(), {});
     figures.terminal_bytes = own.output.size();
     same = same && own.output == recorded.terminal && linked_in.output == recorded.terminal;
     if (!own.first_frame_ms || !linked_in.first_frame_ms || !replay.first_frame_ms ||
@@ -178,20 +201,21 @@ long peak_kib(const Setup& setup, const std::string& report, const std::vector<s
   return most;
 }
 
-void measure_memory(const Subject& subject, const Setup& setup, const Captured& captured, Figures& figures) {
+void measure_memory(const Subject& subject, const Setup& setup, const RecordedRun& recorded, const Captured& captured,
+                    Figures& figures) {
   const std::string report = setup.scratch + "/" + subject.name + ".peak";
   const std::size_t first_frame = captured.first_frame.size();
-  const auto on_terminal = [first_frame](const std::string& keys) -> Runner {
-    return [first_frame, keys](const std::vector<std::string>& command) {
-      return run_on_terminal(command, first_frame, keys).status;
+  const auto on_terminal = [first_frame](const Typing& typing) -> Runner {
+    return [first_frame, typing](const std::vector<std::string>& command) {
+      return run_on_terminal(command, first_frame, typing).status;
     };
   };
   const Runner piped = [keys = subject.piped_keys()](const std::vector<std::string>& command) {
     return run_piped(command, keys).status;
   };
   figures.terminal_memory = {
-      peak_kib(setup, report, {subject.executable}, on_terminal(subject.terminal_keys())),
-      peak_kib(setup, report, {setup.replay, captured.first_frame_file}, on_terminal(""))};
+      peak_kib(setup, report, {subject.executable}, on_terminal(pace(subject.terminal_keys(), recorded))),
+      peak_kib(setup, report, {setup.replay, captured.first_frame_file}, on_terminal({}))};
   figures.piped_memory = {peak_kib(setup, report, {subject.executable}, piped),
                           peak_kib(setup, report, {setup.replay, captured.piped_file}, piped)};
 }
@@ -251,7 +275,7 @@ Figures measure(const Subject& subject, const Setup& setup) {
   const Captured captured = capture(subject, setup, recorded);
   time_first_frames(subject, setup, recorded, captured, figures);
   time_piped_runs(subject, setup, captured, figures);
-  measure_memory(subject, setup, captured, figures);
+  measure_memory(subject, setup, recorded, captured, figures);
   time_lone_esc(subject, recorded, figures);
   time_paste(subject, recorded, figures);
   return figures;
