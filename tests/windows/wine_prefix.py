@@ -34,9 +34,10 @@ def wineserver():
 
 def start(prefix):
     """Starts the prefix's wineserver, to stay until `stop`, making the
-    prefix first if it is new (a few seconds), then the services that every
-    program there uses: their standard streams lead nowhere, so that no
-    caller's pipe is held open by them."""
+    prefix first if it is new (a few seconds), then the process that holds
+    its desktop, which starts the services every program there uses: no
+    standard stream of theirs is the caller's, so that no caller's pipe is
+    held open by them."""
     os.makedirs(prefix, exist_ok=True)
     quiet = dict(env=environment(prefix), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                  stderr=subprocess.DEVNULL, timeout=180, check=True)
@@ -47,24 +48,51 @@ def start(prefix):
         # The server first: the one a first wine program starts would stop a
         # few seconds after it, and another cannot start while it runs.
         subprocess.run([wineserver(), "-p"], **quiet)
-        subprocess.run(["wine", "cmd", "/c", "exit"], **quiet)
+        _hold_desktop(prefix)
 
 
 def make(prefix, quiet):
     """Makes a new prefix, and waits until every process of its making has
-    ended and its server has gone.  wineboot returns while the desktop and
-    the services it started are still settling; a console program started
-    then, under the same server, gets its first key only once wine has
-    given up waiting for the desktop (up to 10 s later).  A prefix so made
-    starts as one left from an earlier run does."""
+    ended and its server has gone: wineboot returns while the desktop and
+    the services it started still run, and they end a few seconds later.
+    A suite so starts from a prefix at rest, as one left from an earlier
+    run."""
     subprocess.run(["wineboot", "-i"], **quiet)
     subprocess.run([wineserver(), "-w"], **quiet)
+
+
+# The process that holds each started prefix's desktop, by prefix.
+_holders = {}
+
+
+def _hold_desktop(prefix):
+    """Starts a Windows process that waits, doing nothing, until `stop` or
+    until this process has gone (its input, a pipe from here, ends), and
+    returns once it runs.  Without it the desktop (explorer.exe /desktop)
+    closes about a second after each program and is started again by the
+    next: a program that comes while the old one is closing gets its first
+    key only after wine's 10 s wait for a desktop.  With it, every program
+    of the suite meets the same desktop, and the prefix's services are up
+    before the first."""
+    holder = subprocess.Popen(["wine", "cmd", "/c", "echo up&pause>nul"], env=environment(prefix),
+                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    up = holder.stdout.readline()
+    holder.stdout.close()
+    if not up.startswith(b"up"):
+        holder.kill()
+        holder.wait()
+        raise RuntimeError("wine cmd did not start in %s" % prefix)
+    _holders[prefix] = holder
 
 
 def stop(prefix):
     """Ends the prefix's wineserver and every process in it."""
     subprocess.run([wineserver(), "-k"], env=environment(prefix), stdin=subprocess.DEVNULL,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+    holder = _holders.pop(prefix, None)
+    if holder:
+        holder.stdin.close()
+        holder.wait(timeout=30)
 
 
 def stop_when_gone(prefix):
