@@ -18,7 +18,11 @@ namespace {
 // The same small environment for every child: a UTF-8 locale and nothing
 // that could change what a program does.
 char* const* child_environment() {
+#ifdef __APPLE__
+  static char lang[] = "LANG=en_US.UTF-8";  // macOS has no C.UTF-8
+#else
   static char lang[] = "LANG=C.UTF-8";
+#endif
   static char term[] = "TERM=xterm";
   static char* const environment[] = {lang, term, nullptr};
   return environment;
