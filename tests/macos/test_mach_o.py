@@ -1,7 +1,8 @@
 """The macOS build, which cannot run here: both programs and the test
 executables are Mach-O executables for the build's processor, position
-independent, with every symbol resolved at link time, each to a library
-that every macOS has (libSystem and libiconv)."""
+independent (and signed, for Apple silicon), with every symbol resolved at
+link time, each to a library that every macOS has (libSystem and
+libiconv)."""
 
 import os
 import re
@@ -43,6 +44,9 @@ class MachO(unittest.TestCase):
                 self.assertEqual(fields[:2], ["MH_MAGIC_64", self.cpu])
                 self.assertEqual(fields[4], "EXECUTE")
                 self.assertTrue({"NOUNDEFS", "DYLDLINK", "TWOLEVEL", "PIE"} <= set(fields[7:]), fields)
+                if self.cpu == "ARM64":  # macOS on Apple silicon runs no unsigned code: signed ad hoc
+                    commands = output([self.objdump, "--macho", "--private-headers", path]).splitlines()
+                    self.assertIn("LC_CODE_SIGNATURE", [l.split()[1] for l in commands if l.split()[:1] == ["cmd"]])
 
     def test_every_symbol_the_executables_take_comes_from_a_system_library(self):
         for path in self.executables:
