@@ -16,6 +16,7 @@ set(Iconv_INCLUDE_DIR ${SQUARE_ZIG_PACKAGE}/lib/libc/include/any-macos-any CACHE
 # LLVM's tools for Mach-O files where CMake wants Apple's.
 find_program(CMAKE_INSTALL_NAME_TOOL NAMES llvm-install-name-tool llvm-install-name-tool-14 REQUIRED)
 find_program(CMAKE_STRIP NAMES llvm-strip llvm-strip-14 REQUIRED)
-# The headers Zig leaves out (macos-sdk/usr/include), after the compiler's own.
+# The headers Zig leaves out (macos-sdk/usr/include: <util.h> alone), as
+# system headers.
 set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES ${SQUARE_ZIG_DIR}/macos-sdk/usr/include)
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${SQUARE_ZIG_DIR}/macos-sdk/usr/include)
