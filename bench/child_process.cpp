@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -11,13 +10,19 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "pty_functions.hpp"
+
 namespace bench {
 namespace {
 
 // The same small environment for every child: a UTF-8 locale and nothing
 // that could change what a program does.
 char* const* child_environment() {
+#ifdef __APPLE__
+  static char lang[] = "LANG=en_US.UTF-8";  // macOS has no C.UTF-8
+#else
   static char lang[] = "LANG=C.UTF-8";
+#endif
   static char term[] = "TERM=xterm";
   static char* const environment[] = {lang, term, nullptr};
   return environment;
@@ -33,6 +38,16 @@ std::vector<char*> argv_of(const std::vector<std::string>& command) {
 int milliseconds_until(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// A pipe whose ends are closed on exec (macOS has no pipe2).
+bool pipe_closed_on_exec(int ends[2]) {
+#ifdef __APPLE__
+  if (pipe(ends) != 0) return false;
+  return fcntl(ends[0], F_SETFD, FD_CLOEXEC) == 0 && fcntl(ends[1], F_SETFD, FD_CLOEXEC) == 0;
+#else
+  return pipe2(ends, O_CLOEXEC) == 0;
+#endif
 }
 
 int reap(pid_t pid) {
@@ -125,7 +140,7 @@ int PtyChild::wait() {
 PipedRun run_piped(const std::vector<std::string>& command, std::string_view input) {
   int in[2];
   int out[2];
-  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (!pipe_closed_on_exec(in) || !pipe_closed_on_exec(out)) throw std::runtime_error("pipe failed");
   write_all(in[1], input);  // the input is small: it fits in the pipe
   close(in[1]);
 

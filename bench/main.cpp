@@ -1,4 +1,6 @@
 // square_bench [RUNS]: measures both programs and prints a table for each.
+#include <unistd.h>  // mkdtemp, on macOS
+
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>

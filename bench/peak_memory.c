@@ -23,7 +23,12 @@ int main(int argc, char** argv) {
     if (errno != EINTR) return 2;
   FILE* report = fopen(argv[1], "w");
   if (!report) return 2;
-  fprintf(report, "%ld\n", usage.ru_maxrss);
+#ifdef __APPLE__
+  const long kib = usage.ru_maxrss / 1024;  /* bytes there */
+#else
+  const long kib = usage.ru_maxrss;
+#endif
+  fprintf(report, "%ld\n", kib);
   if (fclose(report) != 0) return 2;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -1,7 +1,6 @@
 #include "recorded_run.hpp"
 
 #include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 
 #include "console/terminal.hpp"
 #include "console/testing.hpp"
+#include "pty_functions.hpp"
 
 namespace bench {
 namespace {

@@ -1,7 +1,8 @@
 # Hardening, as Debian builds every package: stack protector, fortified libc
 # calls, format checks, position-independent executables, and relocations
-# made read-only at start (RELRO with BIND_NOW). The sanitizer and fuzz
-# presets turn it off: their run-time libraries do the checking there.
+# made read-only at start (RELRO with BIND_NOW) where the linker has them
+# (Apple's has no -z options). The sanitizer and fuzz presets turn it off:
+# their run-time libraries do the checking there.
 if(SQUARE_HARDENING)
   include(CheckPIESupported)
   check_pie_supported()
@@ -10,7 +11,11 @@ if(SQUARE_HARDENING)
     # Fortified calls need the optimiser; a compiler that defines the
     # macro already would otherwise warn of the redefinition.
     "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
-  add_link_options(LINKER:-z,relro LINKER:-z,now)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX LINKER:-z,relro,-z,now SQUARE_LINKER_HAS_RELRO)
+  if(SQUARE_LINKER_HAS_RELRO)
+    add_link_options(LINKER:-z,relro LINKER:-z,now)
+  endif()
 endif()
 
 # Build paths: an optimised build names no folder of the machine that built

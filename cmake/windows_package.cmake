@@ -6,14 +6,8 @@ install(TARGETS ${SQUARE_PROGRAMS} RUNTIME DESTINATION .)
 # Text files with Windows line ends, for Notepad and the console's `type`.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${PROJECT_BINARY_DIR}/windows-package/README.txt
   @ONLY NEWLINE_STYLE CRLF)
-# The license text of the Debian copyright file, as plain text.
-file(READ ${PROJECT_SOURCE_DIR}/packaging/copyright copyright)
-string(REGEX REPLACE "^.*\nCopyright: ([^\n]*)\n.*\nLicense: MIT\n" "Copyright \\1\n\n" license "${copyright}")
-string(REGEX REPLACE "\n \\.\n" "\n\n" license "${license}")
-string(REGEX REPLACE "\n " "\n" license "${license}")
-string(REGEX REPLACE "^([^\n]*\n\n) " "\\1" license "${license}")
-file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/windows-package/LICENSE.txt CONTENT "${license}" NEWLINE_STYLE CRLF)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/copyright)
+include(${PROJECT_SOURCE_DIR}/cmake/license_text.cmake)
+square_license_text(${PROJECT_BINARY_DIR}/windows-package/LICENSE.txt CRLF)
 install(FILES ${PROJECT_BINARY_DIR}/windows-package/README.txt ${PROJECT_BINARY_DIR}/windows-package/LICENSE.txt
   DESTINATION .)
 

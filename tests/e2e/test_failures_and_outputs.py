@@ -246,6 +246,7 @@ class Sizes(unittest.TestCase):
 
 
 @unittest.skipIf(WINDOWS, "locales are Unix's")
+@unittest.skipIf(os.environ.get("SQUARE_LOCALES_UTF8_ONLY"), "the programs' C library (musl) knows only UTF-8 and C")
 @unittest.skipUnless(shutil.which("localedef") and os.path.exists("/usr/share/i18n/locales/ru_RU"),
                      "needs localedef and the ru_RU locale source")
 class OneByteCharacterSet(unittest.TestCase):

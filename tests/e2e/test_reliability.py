@@ -11,7 +11,7 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import (AT_READ, Pane, TerminalTestCase, binary, command, is_windows_program,  # noqa: E402
+from tmux_harness import (AT_READ, LINUX, Pane, TerminalTestCase, binary, command, is_windows_program,  # noqa: E402
                           last_used_row, model_screens, process_state, program_pid, program_stages, run_on_pty,
                           scratch_folder, screen_at_read, view)
 
@@ -40,12 +40,22 @@ def reach(pane, keys, screen):
 
 # Every signal whose default action ends a process.  SIGINT is missing only
 # because the shell around the program ends itself when its job dies of
-# one; it takes the same way out as the rest.
+# one; it takes the same way out as the rest.  SIGSTKFLT, SIGPWR and the
+# real-time signals are Linux's; the real-time ones are numbered by the
+# programs' C library (SQUARE_REALTIME_SIGNALS, "first last", from
+# tests/e2e/CMakeLists.txt), else by Python's.
 ENDING_SIGNALS = [signal.SIGHUP, signal.SIGQUIT, signal.SIGILL, signal.SIGTRAP, signal.SIGABRT,
                   signal.SIGBUS, signal.SIGFPE, signal.SIGUSR1, signal.SIGSEGV, signal.SIGUSR2, signal.SIGPIPE,
-                  signal.SIGALRM, signal.SIGTERM, signal.SIGSTKFLT, signal.SIGXCPU, signal.SIGXFSZ,
-                  signal.SIGVTALRM, signal.SIGPROF, signal.SIGIO, signal.SIGPWR, signal.SIGSYS,
-                  signal.SIGRTMIN, signal.SIGRTMIN + 5, signal.SIGRTMAX]
+                  signal.SIGALRM, signal.SIGTERM, signal.SIGXCPU, signal.SIGXFSZ,
+                  signal.SIGVTALRM, signal.SIGPROF, signal.SIGIO, signal.SIGSYS]
+ENDING_SIGNALS += [getattr(signal, name) for name in ("SIGSTKFLT", "SIGPWR") if hasattr(signal, name)]
+_REALTIME = os.environ.get("SQUARE_REALTIME_SIGNALS")
+if _REALTIME is not None:
+    _REALTIME = [int(n) for n in _REALTIME.split()]
+elif hasattr(signal, "SIGRTMIN"):
+    _REALTIME = [signal.SIGRTMIN, signal.SIGRTMAX]
+if _REALTIME:
+    ENDING_SIGNALS += [_REALTIME[0], _REALTIME[0] + 5, _REALTIME[1]]
 
 
 class WaysOut(TerminalTestCase):
@@ -116,7 +126,8 @@ class WaysOut(TerminalTestCase):
 def stty_of(pane):
     """The pane's terminal modes as `stty -g` gives them, read from outside."""
     tty = pane.flag("pane_tty")
-    return lambda: subprocess.run(["stty", "-g", "-F", tty], capture_output=True, text=True).stdout.strip()
+    device = "-F" if LINUX else "-f"  # GNU's option, and the BSDs'
+    return lambda: subprocess.run(["stty", "-g", device, tty], capture_output=True, text=True).stdout.strip()
 
 
 class StopAndResume(TerminalTestCase):
@@ -228,6 +239,7 @@ class StopAndResume(TerminalTestCase):
             pane.expect_screen(model_screens([path], "")[-1])
             self.assert_terminal_restored(pane)
 
+    @unittest.skipUnless(LINUX, "setsid -w is util-linux's")
     def test_a_terminal_that_is_not_the_controlling_one_is_put_back(self):
         # Under setsid the program's session has no controlling terminal:
         # there is no foreground, and the program holds the terminal as if in it.

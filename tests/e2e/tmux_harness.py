@@ -59,8 +59,11 @@ set -g remain-on-exit-format ""
 set -g history-limit 0
 """
 
-# The environment of every program run, on tmux and on pipes.
-PROGRAM_ENVIRONMENT = {"LANG": "C.UTF-8", "LC_ALL": ""}
+LINUX = sys.platform.startswith("linux")
+
+# The environment of every program run, on tmux and on pipes: a UTF-8
+# locale (C.UTF-8 is glibc's and musl's; macOS and the BSDs have none).
+PROGRAM_ENVIRONMENT = {"LANG": "C.UTF-8" if LINUX else "en_US.UTF-8", "LC_ALL": ""}
 
 
 # ==== Clean-up ====
@@ -333,7 +336,7 @@ class Pane:
                   "case $how in "
                   "kill) pid=$(jobs -p %1); kill %1 2> /dev/null; "
                   # the job is gone once its process is: bash may have reaped it already
-                  "while [ -e /proc/$pid ]; do sleep 0.05; done; : > {killed}; s=0;; "
+                  "while kill -0 $pid 2> /dev/null; do sleep 0.05; done; : > {killed}; s=0;; "
                   "bg) bg %1 > /dev/null;; "
                   "*) fg > /dev/null; s=$?;; esac; stopped_job; }}; "
                   # 128 + SIGSTOP, SIGTSTP, SIGTTIN or SIGTTOU: the job stopped
@@ -496,7 +499,11 @@ def program_pid(pane):
 
 
 def process_state(pid):
-    """R, S, T (stopped), Z, ... as /proc gives it; None once it is gone."""
+    """R, S, T (stopped), Z, ... as /proc gives it (ps where there is no
+    /proc); None once it is gone."""
+    if not LINUX:
+        state = subprocess.run(["ps", "-o", "stat=", "-p", str(pid)], capture_output=True, text=True).stdout.strip()
+        return state[:1] or None
     try:
         with open("/proc/%d/stat" % pid) as f:
             return f.read().rsplit(")", 1)[1].split()[0]

@@ -17,7 +17,9 @@ std::string normalised(const char* codeset) {
   return out;
 }
 
-// Converts one glyph; empty when the codeset lacks it.
+// Converts one glyph; empty when the codeset lacks it.  A lacking glyph is a
+// failure (glibc, macOS) or a conversion that is not reversible, counted in
+// the result (musl writes "*" for it).
 std::string convert(iconv_t cd, std::string_view from) {
   char in[8];
   char out[16];
@@ -27,7 +29,7 @@ std::string convert(iconv_t cd, std::string_view from) {
   std::size_t in_left = from.size();
   std::size_t out_left = sizeof out;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &in_p, &in_left, &out_p, &out_left) == static_cast<std::size_t>(-1)) return {};
+  if (iconv(cd, &in_p, &in_left, &out_p, &out_left) != 0) return {};
   return {out, static_cast<std::size_t>(out_p - out)};
 }
 

@@ -13,8 +13,9 @@ namespace {
 // The state the handlers act on; a handler can reach nothing else.
 std::atomic<TerminalState*> g_active{nullptr};
 
-// Every signal whose default action ends the process (real-time ones are
-// added at run time): each one puts the terminal back before it ends.
+// Every signal whose default action ends the process (real-time ones, where
+// the system has them, are added at run time): each one puts the terminal
+// back before it ends.
 constexpr int kEndingSignals[] = {
     SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
     SIGUSR1, SIGSEGV, SIGUSR2,   SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
@@ -118,7 +119,9 @@ void TerminalState::install_handlers() {
     set_action(sig, handler);
   };
   for (const int sig : kEndingSignals) handle(sig, on_ending_signal);
+#ifdef SIGRTMIN  // not on macOS
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) handle(sig, on_ending_signal);
+#endif
   // Stops: SIGTSTP from kill (Ctrl-Z is a key in raw mode), and the
   // background ones, which give the terminal back only in the foreground.
   for (const int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) handle(sig, on_stop_signal);

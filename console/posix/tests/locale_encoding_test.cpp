@@ -1,6 +1,8 @@
 // The terminal's encoding from its codeset, through iconv.
 #include "console/locale_encoding.hpp"
 
+#include <iconv.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +23,10 @@ TEST(Encodings, one_byte_codesets_convert_through_iconv) {
   const std::pair<int, const char*> stand_ins[] = {
       {0xC4, "-"}, {0xCD, "="}, {0xB3, "|"}, {0xBA, "|"}, {0xDA, "+"}, {0xCE, "+"}, {0xD7, "+"}, {0xB0, "?"}};
   for (const auto& [byte, ascii] : stand_ins) EXPECT_EQ(cp1251.glyphs[static_cast<std::size_t>(byte)], ascii) << byte;
+  // musl's iconv has no IBM866 (nor a locale that would name it).
+  const iconv_t known = iconv_open("UTF-8", "IBM866");
+  if (known == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "this iconv does not know IBM866";
+  iconv_close(known);
   const Encoding ibm866 = console::codeset_encoding("IBM866");
   for (int b = 0x80; b < 0x100; ++b) EXPECT_EQ(ibm866.glyphs[static_cast<std::size_t>(b)], std::string(1, static_cast<char>(b))) << b;
 }

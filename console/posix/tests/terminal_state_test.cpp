@@ -6,7 +6,9 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#ifdef __linux__
 #include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -387,7 +389,11 @@ TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_th
   ASSERT_GE(keeper, 0);
   if (keeper == 0) {
     alarm(15);
-    prctl(PR_SET_CHILD_SUBREAPER, 1);  // the job, once orphaned, is this process's: outside the session
+#ifdef __linux__
+    // The job, once orphaned, is this process's to reap: outside the
+    // session.  Elsewhere init takes it and reaps it.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+#endif
     const pid_t leader = fork();
     if (leader == 0) {
       alarm(10);
