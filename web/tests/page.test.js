@@ -99,12 +99,39 @@ describeOnPages('the page', (withPage, browser) => {
                    navigations, 'the page was loaded again');
     }));
 
-  test('every file the page loads is in its own folder', () =>
+  test('every file the page loads is in its own folder; the WebGL renderer\'s comes with the first key', () =>
+    withPage('#squarebox', async (page) => {
+      const files = () => page.requests.map((url) => url.slice(('file://' + PAGE_DIR + '/').length).replace(/#.*$/, ''))
+          .filter((file) => file !== 'icon.svg').sort();
+      await page.expectScreen(expected.squarebox.title);
+      assert.deepEqual(files(), ['index.html', 'page.css', 'page.js', 'square.js', 'xterm.css', 'xterm.js']);
+      await page.type('x');
+      await page.page.waitForSelector('.xterm-screen canvas');
+      assert.deepEqual(files(), ['addon-webgl.js', 'index.html', 'page.css', 'page.js', 'square.js', 'xterm.css', 'xterm.js']);
+    }));
+
+  // The first screens cost the page's start little: the DOM renderer, no
+  // blinking cursor.  The first key brings the WebGL renderer (frame lines
+  // joined) and the blink, before any screen with a frame.
+  test('the DOM renderer and a still cursor until the first key, then the WebGL renderer and the blink', () =>
     withPage('#squarebox', async (page) => {
       await page.expectScreen(expected.squarebox.title);
-      const files = page.requests.map((url) => url.slice(('file://' + PAGE_DIR + '/').length).replace(/#.*$/, ''));
-      assert.deepEqual(files.filter((file) => file !== 'icon.svg').sort(),
-                       ['addon-webgl.js', 'index.html', 'page.css', 'page.js', 'square.js', 'xterm.css', 'xterm.js']);
+      const renderer = () => page.page.evaluate(() => ({
+        canvases: document.querySelectorAll('.xterm-screen canvas').length,
+        rows: document.querySelector('.xterm-rows')?.textContent.includes('Квадрат Пифагора') ?? false,
+        blink: document.querySelectorAll('.xterm-cursor-blink').length > 0,
+      }));
+      assert.deepEqual(await renderer(), {canvases: 0, rows: true, blink: false});
+      await page.type('x');
+      await page.expectScreen(expected.squarebox.prompt);
+      await page.page.waitForSelector('.xterm-screen canvas');
+      await page.type('05031990\r');
+      await page.expectScreen(expected.squarebox.screen_one);
+      const now = await renderer();
+      assert.ok(now.canvases > 0 && !now.rows, JSON.stringify(now));
+      assert.equal(await page.page.evaluate(() => window.getComputedStyle(document.querySelector('.xterm-rows') ?? document.body).display !== 'none' &&
+                                                     document.querySelectorAll('.xterm-rows > div').length > 0 &&
+                                                     document.querySelector('.xterm-rows').textContent.trim() !== ''), false);
     }));
 
   test('a request for another host is refused and seen', async () => {
@@ -123,7 +150,6 @@ describeOnPages('the page', (withPage, browser) => {
       const room = document.querySelector('main').getBoundingClientRect();
       return {screen: {width: screen.width, height: screen.height, left: screen.left, top: screen.top},
               room: {width: room.width, height: room.height, left: room.left, top: room.top},
-              canvases: document.querySelectorAll('.xterm-screen canvas').length,
               font: parseFloat(document.querySelector('.xterm-accessibility').style.fontSize),
               scrollWidth: document.querySelector('main').scrollWidth};
     });
@@ -142,9 +168,8 @@ describeOnPages('the page', (withPage, browser) => {
     test(`the screen fits the window on ${w.name}, or scrolls with legible text`, () =>
       withPage('#squarebox', async (page) => {
         await page.expectScreen(expected.squarebox.title);
-        const {screen, room, canvases, font, scrollWidth} = await screenBox(page);
+        const {screen, room, font, scrollWidth} = await screenBox(page);
         const box = JSON.stringify({screen, room, font, scrollWidth});
-        assert.ok(canvases > 0, 'the screen is drawn by the WebGL renderer');
         assert.ok(font >= 12, box);
         assert.ok(screen.left >= room.left && screen.top >= room.top, box);
         if (w.upright) {
