@@ -451,8 +451,14 @@
         run.reading.push(bytes);
         if (run.lineRead && current === run) saveButton.hidden = false;
       },
-      lineRead: () => {
+      // A line read begins: its line is empty, unless keys typed ahead
+      // are on their way into it.
+      lineRead: (typedAhead) => {
         run.lineRead = true;
+        if (current === run && !typedAhead && !composing) {
+          line.clear();
+          showLine();
+        }
       },
       waitInput: (timeoutMs) => run.keyboard.waitInput(timeoutMs),
       takeInput: (into) => run.keyboard.takeInput(into),

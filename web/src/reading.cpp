@@ -16,8 +16,9 @@ EM_JS(void, page_reading, (const char* bytes, int size), {
   if (Module.page.reading) Module.page.reading(HEAPU8.slice(bytes, bytes + size));
 });
 
-EM_JS(void, page_line_read, (), {
-  if (Module.page.lineRead) Module.page.lineRead();
+// `typed_ahead`: keys are there already, typed before the read began.
+EM_JS(void, page_line_read, (int typed_ahead), {
+  if (Module.page.lineRead) Module.page.lineRead(typed_ahead !== 0);
 });
 
 class PageReading : public ByteSink {
@@ -25,15 +26,19 @@ class PageReading : public ByteSink {
   void write(std::string_view bytes) override { page_reading(bytes.data(), static_cast<int>(bytes.size())); }
 };
 
-// The dump as `program > reading.txt` writes it; the page learns where the
-// line reads begin, after which the screens waited on are results.
+// The dump as `program > reading.txt` writes it.  The page learns where
+// each line read begins: the screens waited on after it are results, and
+// the line that the phone's keyboard edits starts empty there.
 class ReadingDump : public TextDumpDisplay {
  public:
-  using TextDumpDisplay::TextDumpDisplay;
+  ReadingDump(ByteSink& out, KeySource& keys) : TextDumpDisplay(out), keys_(keys) {}
   void line_wait(const Screen& screen) override {
     TextDumpDisplay::line_wait(screen);
-    page_line_read();
+    page_line_read(keys_.key_ready() ? 1 : 0);
   }
+
+ private:
+  KeySource& keys_;
 };
 
 }  // namespace
@@ -42,7 +47,7 @@ int run_keeping_reading(const Program& program) {
   BrowserKeySource keys;
   BrowserDisplay screens;
   PageReading sink;
-  ReadingDump dump(sink);
+  ReadingDump dump(sink, keys);
   BothDisplays both(screens, dump);
   return run_program(program, keys, both);
 }

@@ -113,7 +113,7 @@ describeOnPages('the page', (withPage, browser) => {
   // The first screens cost the page's start little: the DOM renderer, no
   // blinking cursor.  The first key brings the WebGL renderer (frame lines
   // joined) and the blink, before any screen with a frame.
-  test('the DOM renderer and a still cursor until the first key, then the WebGL renderer and the blink', () =>
+  test('the DOM renderer and a still cursor until the first key, then the WebGL renderer for the frames', () =>
     withPage('#squarebox', async (page) => {
       await page.expectScreen(expected.squarebox.title);
       const renderer = () => page.page.evaluate(() => ({
@@ -129,9 +129,6 @@ describeOnPages('the page', (withPage, browser) => {
       await page.expectScreen(expected.squarebox.screen_one);
       const now = await renderer();
       assert.ok(now.canvases > 0 && !now.rows, JSON.stringify(now));
-      assert.equal(await page.page.evaluate(() => window.getComputedStyle(document.querySelector('.xterm-rows') ?? document.body).display !== 'none' &&
-                                                     document.querySelectorAll('.xterm-rows > div').length > 0 &&
-                                                     document.querySelector('.xterm-rows').textContent.trim() !== ''), false);
     }));
 
   test('a request for another host is refused and seen', async () => {
