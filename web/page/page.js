@@ -547,11 +547,20 @@
     const scale = Math.min(width / screen.offsetWidth, height / screen.offsetHeight);
     size = Math.max(least, Math.floor(size * scale * 4) / 4);
     term.options.fontSize = size;
-    // Cell sizes are whole pixels: step down until the screen fits.
-    for (let i = 0; i < 40 && size > least; ++i) {
-      if (screen.offsetWidth <= width && screen.offsetHeight <= height) break;
+    // Cell sizes are whole pixels: step down until the screen fits, then
+    // up while the next size still fits.
+    const fits = () => screen.offsetWidth <= width && screen.offsetHeight <= height;
+    for (let i = 0; i < 40 && size > least && !fits(); ++i) {
       size -= 0.25;
       term.options.fontSize = size;
+    }
+    for (let i = 0; i < 8 && fits(); ++i) {
+      term.options.fontSize = size + 0.25;
+      if (!fits()) {
+        term.options.fontSize = size;
+        break;
+      }
+      size += 0.25;
     }
   }
 
@@ -611,7 +620,11 @@
   function showBar() {
     if (document.body.classList.contains('folded')) showMenu(true);
   }
-  menuButton.addEventListener('click', () => showMenu(!document.body.classList.contains('menu-open')));
+  menuButton.addEventListener('click', () => {
+    const open = !document.body.classList.contains('menu-open');
+    showMenu(open);
+    if (!open) term.focus();  // back to the program's keys
+  });
 
   let fitPending = false;
   function scheduleFit() {
