@@ -312,4 +312,18 @@ describeOnPages('what a screen reader is told', (withPage) => {
       await expectAnnounced(page, spokenScreen(screens.screen_one));
       assert.equal(await page.page.$eval('.xterm-accessibility .live-region', (region) => region.getAttribute('aria-live')), 'off');
     }));
+
+  // The title after a break on it differs from the new run's title in one
+  // row alone: a new run is told whole all the same.
+  test('a new run\'s first screen is told whole, however like the last run\'s screen', () =>
+    withPage('#squarebox', async (page) => {
+      await page.expectScreen(screens.title);
+      await expectAnnounced(page, spokenScreen(screens.title));
+      await page.ctrlC();
+      await page.expectEnded('squarebox', 255);
+      await page.expectScreen(screens.break_title);
+      await page.page.click('#restart');
+      await page.expectScreen(screens.title);
+      await expectAnnounced(page, spokenScreen(screens.title));
+    }));
 });
