@@ -4,8 +4,10 @@
 //
 // The module asks the page for four things (see src/browser.cpp): write
 // bytes to the terminal, wait for typed bytes, take them, and drop the ones
-// typed ahead.  Everything the emulator sends for a key press or a paste
-// goes, as UTF-8 bytes, to the run that is on.
+// typed ahead; and it hands over the run's text dump, page by page, and
+// word of each line read begun (src/reading.cpp).  Everything the emulator
+// sends for a key press or a paste goes, as UTF-8 bytes, to the run that
+// is on.
 'use strict';
 
 (() => {
