@@ -541,25 +541,29 @@
   }
 
   // Sets the largest font at which the screen fits `width`×`height`, and
-  // no smaller than `least`.
+  // no smaller than `least`.  Each change of the font makes the emulator
+  // measure and draw again: it is changed only where it must be.
   function fitFont(width, height, least) {
     if (width <= 0 || height <= 0) return;
     const screen = screenElement();
+    const setSize = (size) => {
+      if (term.options.fontSize !== size) term.options.fontSize = size;
+    };
+    const fits = () => screen.offsetWidth <= width && screen.offsetHeight <= height;
     let size = term.options.fontSize;
     const scale = Math.min(width / screen.offsetWidth, height / screen.offsetHeight);
     size = Math.max(least, Math.floor(size * scale * 4) / 4);
-    term.options.fontSize = size;
+    setSize(size);
     // Cell sizes are whole pixels: step down until the screen fits, then
     // up while the next size still fits.
-    const fits = () => screen.offsetWidth <= width && screen.offsetHeight <= height;
     for (let i = 0; i < 40 && size > least && !fits(); ++i) {
       size -= 0.25;
-      term.options.fontSize = size;
+      setSize(size);
     }
     for (let i = 0; i < 8 && fits(); ++i) {
-      term.options.fontSize = size + 0.25;
+      setSize(size + 0.25);
       if (!fits()) {
-        term.options.fontSize = size;
+        setSize(size);
         break;
       }
       size += 0.25;
@@ -567,6 +571,8 @@
   }
 
   function setLayout(layout) {
+    if (document.body.dataset.layout === layout) return;
+    document.body.dataset.layout = layout;
     document.body.classList.toggle('compact', layout !== 'normal');
     document.body.classList.toggle('side', layout === 'side');
     document.body.classList.toggle('folded', layout === 'folded');
@@ -574,12 +580,16 @@
     if (layout !== 'folded') showMenu(false);
   }
 
+  // The width that the control «Меню» takes in the margin.
+  const MENU_ROOM_REM = 3.75;
+
   function fit() {
     if (sideways.matches) {
-      setLayout('folded');
-      fitFont(window.innerWidth - menuButton.offsetWidth - 8, room.clientHeight, MIN_SIDEWAYS_FONT_PX);
+      // The screen's room is the window less the control's, in either
+      // layout; the layout follows from the width the screen leaves.
       const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
-      if (window.innerWidth - screenElement().offsetWidth >= SIDE_COLUMN_REM * rem) setLayout('side');
+      fitFont(window.innerWidth - MENU_ROOM_REM * rem, window.innerHeight, MIN_SIDEWAYS_FONT_PX);
+      setLayout(window.innerWidth - screenElement().offsetWidth >= SIDE_COLUMN_REM * rem ? 'side' : 'folded');
     } else {
       setLayout('normal');
       const zoom = browserZoom();
