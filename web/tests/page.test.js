@@ -77,6 +77,10 @@ describeOnPages('the page', (withPage, browser) => {
         await page.press(key);
         await page.expectRunning('squarebox');
         await page.expectScreen(expected.squarebox.title);
+        // Text with no key event of its own (a phone's dictation, an emoji
+        // panel) still reaches the new run.
+        for (const character of 'x0503') await page.typeCharacter(character);
+        await page.expectScreen(expected.squarebox.prompt_0503);
       }));
   }
 
@@ -460,17 +464,20 @@ describeOnPages('the page', (withPage, browser) => {
       assert.deepEqual(await violations(), [], 'after the end');
     }));
 
-  test('without scripts the page says, in Russian, why nothing runs', async () => {
-    const page = new PageUnderTest(browser());
-    page.page = await browser().newPage();
-    try {
-      await page.page.setJavaScriptEnabled(false);
-      await page.page.goto('file://' + PAGE_DIR + '/index.html');
-      const message = await page.page.$eval('main', (main) => main.innerText.trim());
-      assert.equal(message, 'Программы работают в самой странице и без JavaScript не запускаются: ' +
-                            'разрешите его для этой страницы и откройте её снова.');
-    } finally {
-      await page.page.close();
-    }
-  });
+  for (const [where, viewport] of [['a desktop', null], ['a phone held upright', PHONE_UPRIGHT]]) {
+    test(`without scripts the page says, in Russian, why nothing runs, on ${where}`, async () => {
+      const page = new PageUnderTest(browser());
+      page.page = await browser().newPage();
+      try {
+        if (viewport) await page.page.setViewport(viewport);
+        await page.page.setJavaScriptEnabled(false);
+        await page.page.goto('file://' + PAGE_DIR + '/index.html');
+        const message = await page.page.$eval('main', (main) => main.innerText.trim());
+        assert.equal(message, 'Программы работают в самой странице и без JavaScript не запускаются: ' +
+                              'разрешите его для этой страницы и откройте её снова.');
+      } finally {
+        await page.page.close();
+      }
+    });
+  }
 });
