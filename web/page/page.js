@@ -255,7 +255,10 @@
 
   // The characters that a line takes: printable ASCII and the letters and
   // signs of code page 866 (others type nothing, as at a terminal).
-  const LINE_CHARACTER = /^[\u0020-\u007e\u0410-\u044f\u0401\u0451\u0404\u0454\u0407\u0457\u040e\u045e\u00b0\u2219\u00b7\u221a\u2116\u00a4\u25a0\u00a0\u2591\u2592\u2593\u2502\u2524\u2561\u2562\u2556\u2555\u2563\u2551\u2557\u255d\u255c\u255b\u2510\u2514\u2534\u252c\u251c\u2500\u253c\u255e\u255f\u255a\u2554\u2569\u2566\u2560\u2550\u256c\u2567\u2568\u2564\u2565\u2559\u2558\u2552\u2553\u256b\u256a\u2518\u250c\u2588\u2584\u258c\u2590\u2580]$/u;
+  const LINE_CHARACTER = new RegExp('^[\u0020-\u007e\u0410-\u044f\u0401\u0451\u0404\u0454\u0407\u0457\u040e\u045e' +
+                                    '\u00b0\u2219\u00b7\u221a\u2116\u00a4\u25a0\u00a0\u2591\u2592\u2593' +
+                                    '\u2500\u2502\u250c\u2510\u2514\u2518\u251c\u2524\u252c\u2534\u253c' +
+                                    '\u2550-\u256c\u2580\u2584\u2588\u258c\u2590]$', 'u');
 
   // The line as the program has it: the characters of the input element,
   // each marked whether the line took it.
@@ -272,10 +275,6 @@
 
     text() {
       return this.characters.map((c) => c.character).join('');
-    }
-
-    takenText() {
-      return this.characters.filter((c) => c.taken).map((c) => c.character).join('');
     }
 
     // Follows the bytes sent for keys: characters, Backspace, Enter, Esc.
@@ -311,15 +310,14 @@
       let same = 0;
       while (same < now.length && same < this.characters.length && now[same] === this.characters[same].character) ++same;
       let bytes = BACKSPACE.repeat(this.rubOut(same));
-      for (const line of now.slice(same).join('').split(/\r?\n|\r/u).entries()) {
-        const [i, part] = line;
+      now.slice(same).join('').split(/\r?\n|\r/u).forEach((part, i) => {
         if (i > 0) {
           bytes += ENTER;
           this.clear();
         }
         for (const character of part) this.add(character);
         bytes += part;
-      }
+      });
       return bytes;
     }
   }

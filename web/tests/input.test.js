@@ -154,7 +154,7 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       }, PHONE));
   }
 
-  test('a large insert reaches the program and leaves the input element no more than the line, so that later keys are quick', () =>
+  test('a large insert reaches the program and leaves the input element only what the line took', () =>
     withPage('#squarebox', async (page) => {
       await page.typeOnPhone('x');
       await page.expectScreen(screens.prompt);
