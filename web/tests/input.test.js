@@ -313,6 +313,34 @@ describeOnPages('what a screen reader is told', (withPage) => {
       assert.equal(await page.page.$eval('.xterm-accessibility .live-region', (region) => region.getAttribute('aria-live')), 'off');
     }));
 
+  // Told once the output settles: screens that follow each other quickly
+  // are told as the last of them, whole.  The page's clock is virtual
+  // here, and moves on only as the test says (and only when the page is
+  // idle), so that "quickly" holds on any machine.
+  test('screens shown in quick succession are told once, as the last of them', () =>
+    withPage('#squarebox', async (page) => {
+      await page.expectScreen(screens.title);
+      await expectAnnounced(page, spokenScreen(screens.title));
+      const session = await page.page.createCDPSession();
+      try {
+        const advance = (ms) => new Promise((resolve) => {
+          session.once('Emulation.virtualTimeBudgetExpired', resolve);
+          session.send('Emulation.setVirtualTimePolicy', {policy: 'advance', budget: ms});
+        });
+        await session.send('Emulation.setVirtualTimePolicy', {policy: 'pause'});
+        await page.press('KeyX');
+        await advance(100);
+        await page.type('05031990\r');
+        await advance(100);
+        await page.press('KeyK');
+        await advance(1000);
+      } finally {
+        await session.detach();
+      }
+      await page.expectScreen(screens.screen_two);
+      await expectAnnounced(page, spokenScreen(screens.screen_two));
+    }));
+
   // The title after a break on it differs from the new run's title in one
   // row alone: a new run is told whole all the same.
   test('a new run\'s first screen is told whole, however like the last run\'s screen', () =>
