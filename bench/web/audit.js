@@ -2,7 +2,8 @@
 // (performance, accessibility, best practices, SEO) for a desktop and for a
 // phone, and axe-core's count of accessibility faults on the title screen
 // and on a result screen.  The page is served over HTTP from 127.0.0.1, as
-// from any static host, for the time of the audits.
+// from any static host (compressed, from the build's .br and .gz copies),
+// for the time of the audits.
 'use strict';
 
 const fs = require('node:fs');
@@ -28,8 +29,15 @@ function serve(dir) {
       response.writeHead(404).end();
       return;
     }
-    response.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
-    fs.createReadStream(file).pipe(response);
+    // As a host serves it: the build's brotli or gzip copy where the
+    // browser takes one.
+    const accepted = String(request.headers['accept-encoding'] || '');
+    const encoding = ['br', 'gzip'].find((e) => new RegExp(`\\b${e}\\b`).test(accepted) &&
+                                               fs.existsSync(file + (e === 'br' ? '.br' : '.gz')));
+    const headers = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Vary': 'Accept-Encoding'};
+    if (encoding) headers['Content-Encoding'] = encoding;
+    response.writeHead(200, headers);
+    fs.createReadStream(encoding ? file + (encoding === 'br' ? '.br' : '.gz') : file).pipe(response);
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }

@@ -8,9 +8,10 @@
 //   node page_bench.js PAGE_DIR BASELINE_DIR [LOADS]
 //
 // Times are taken inside the page, on its own clock (navigation starts at
-// 0).  A glyph is in the page when the WebGL renderer draws the first frame
-// after the bytes that hold it reached the emulator: the probe below sees
-// the emulator's write() and the renderer's draw calls.  (The emulator's
+// 0).  A glyph is in the page when a renderer draws the first frame after
+// the bytes that hold it reached the emulator: the probe below sees the
+// emulator's write(), the WebGL renderer's draw calls and the DOM
+// renderer's changes to its rows.  (The emulator's
 // screen-reader rows, which the tests read, are updated at most once a
 // second and so tell nothing of speed.)  A key press starts at the key
 // event's own time stamp.
@@ -30,7 +31,7 @@ const ECHOES = 10;  // keys typed on each load
 // ==== Weight ====
 
 function weights(dir) {
-  return fs.readdirSync(dir).sort().map((name) => {
+  return fs.readdirSync(dir).filter((name) => !/\.(br|gz)$/.test(name)).sort().map((name) => {
     const bytes = fs.readFileSync(path.join(dir, name));
     return {name, raw: bytes.length, gzip: zlib.gzipSync(bytes, {level: 9}).length};
   });
@@ -59,6 +60,10 @@ function probe() {
       return original.apply(this, args);
     };
   }
+  // The DOM renderer (the first screens) draws into the rows' elements.
+  new MutationObserver((records) => {
+    if (records.some((r) => (r.target.nodeType === 1 ? r.target : r.target.parentElement)?.closest('.xterm-rows'))) draw();
+  }).observe(document, {childList: true, characterData: true, subtree: true});
   bench.watch = /[^\s]/u;  // the first frame: any text
   let terminal;
   Object.defineProperty(window, 'Terminal', {

@@ -4,8 +4,10 @@
 //
 // The module asks the page for four things (see src/browser.cpp): write
 // bytes to the terminal, wait for typed bytes, take them, and drop the ones
-// typed ahead.  Everything the emulator sends for a key press or a paste
-// goes, as UTF-8 bytes, to the run that is on.
+// typed ahead; and it hands over the run's text dump, page by page, and
+// word of each line read begun (src/reading.cpp).  Everything the emulator
+// sends for a key press or a paste goes, as UTF-8 bytes, to the run that
+// is on.
 'use strict';
 
 (() => {
@@ -36,20 +38,36 @@
     fontSize: 16,
     lineHeight: 1,
     letterSpacing: 0,
-    cursorBlink: true,
+    cursorBlink: false,  // from the first key on: no work for a page that only shows
     cursorStyle: 'underline',
     scrollback: 100,
     theme: {background: '#000000', foreground: '#c0c0c0', cursor: '#c0c0c0'},
   });
   term.open(box);
-  // The WebGL renderer draws box-drawing glyphs to fill their cells; where
-  // there is no WebGL the default renderer takes over.
-  try {
-    const webgl = new WebglAddon();
-    webgl.onContextLoss(() => webgl.dispose());
-    term.loadAddon(webgl);
-  } catch (error) {
-    console.warn('WebGL renderer unavailable, using the DOM renderer:', error);
+
+  // The first screens (the titles and the prompts have no frame) are drawn
+  // by the emulator's DOM renderer, at no cost to the page's start.  The
+  // WebGL renderer, which draws box-drawing glyphs to fill their cells so
+  // that frame lines join, comes with the first key: its script and its
+  // glyph atlas are the page's heaviest work.  Where there is no WebGL the
+  // DOM renderer stays.
+  let rendererAwake = false;
+  function wakeRenderer() {
+    if (rendererAwake) return;
+    rendererAwake = true;
+    term.options.cursorBlink = true;
+    const script = document.createElement('script');
+    script.src = 'addon-webgl.js';
+    script.onload = () => {
+      try {
+        const webgl = new WebglAddon();
+        webgl.onContextLoss(() => webgl.dispose());
+        term.loadAddon(webgl);
+      } catch (error) {
+        console.warn('WebGL renderer unavailable, using the DOM renderer:', error);
+      }
+    };
+    document.head.append(script);
   }
 
   // ==== Typed bytes, waiting for the program ====
@@ -140,6 +158,22 @@
     return now.slice(start, now.length - end);
   }
 
+  // The rows on show, trailing blanks removed.
+  function screenRows() {
+    const buffer = term.buffer.active;
+    const rows = [];
+    for (let i = 0; i < ROWS; ++i) rows.push(buffer.getLine(buffer.viewportY + i)?.translateToString(true) ?? '');
+    return rows;
+  }
+
+  // What the browser prints: the screen on show as text (page.css shows it
+  // alone, black on white, in print).
+  const printout = document.getElementById('printout');
+  function showPrintout(rows = screenRows()) {
+    printout.textContent = rows.join('\n');
+  }
+  window.addEventListener('beforeprint', () => showPrintout());
+
   class Announcer {
     constructor(region) {
       this.region = region;
@@ -166,9 +200,8 @@
     }
 
     announce() {
-      const buffer = term.buffer.active;
-      const rows = [];
-      for (let i = 0; i < ROWS; ++i) rows.push(buffer.getLine(buffer.viewportY + i)?.translateToString(true) ?? '');
+      const rows = screenRows();
+      showPrintout(rows);
       const changed = rows.flatMap((row, i) => (row === this.rows[i] ? [] : [i]));
       const old = this.rows;
       const echo = this.echo;
@@ -200,38 +233,118 @@
 
   let current = null;  // the run that owns the terminal
 
-  function typed(data) {
-    if (current && !current.ended) {
-      current.keyboard.push(encoder.encode(data));
-      announcer.typed(data);
-    }
-  }
-  term.onData(typed);
 
   // ==== Keys that phones and input methods type ====
   //
   // The emulator turns a key press into bytes (onData above).  Phones'
-  // keyboards and input methods enter text, delete and break lines with no
-  // key event of their own, or under the "unidentified" key 229, as edits
-  // of the emulator's input element.  Those edits become the bytes that the
-  // same keys of a physical keyboard give, once each: text as itself, a
-  // deletion as Backspace (DEL), a line break as Enter (CR), a composition
-  // as its text typed, and mended, as it grows.  The emulator's own guesses
-  // for such keys (from the input element's text after key 229, or the
-  // composition's end) could double them: it does not see those events.
+  // keyboards and input methods do not press keys: they edit the text of
+  // the emulator's input element (under the "unidentified" key 229 or 0,
+  // or with no key event at all), and read that text back to offer words
+  // and to delete by words.  So the element holds what the program's line
+  // has received since its last Enter, and each edit of it becomes the
+  // Backspaces (DEL) and characters that make the same change of the line:
+  // the keyboard's view and the program's agree, whatever the edit.  The
+  // emulator's own guesses for such edits (from the element's text after
+  // key 229, or a composition's end) could double them: it does not see
+  // those events.
   const BACKSPACE = '\x7f';
   const ENTER = '\r';
+  const ESCAPE = '\x1b';
+  const LINE_ROOM = 126;  // the characters a line read takes
   const input = term.textarea;
-  let keyPressed = false;  // a key the emulator takes is down: its edits are its own
-  let composed = '';       // the text of the composition that was typed so far
 
-  function typedComposition(text) {
-    const old = Array.from(composed);
-    const now = Array.from(text);
-    let same = 0;
-    while (same < old.length && same < now.length && old[same] === now[same]) ++same;
-    typed(BACKSPACE.repeat(old.length - same) + now.slice(same).join(''));
-    composed = text;
+  // The characters that a line takes: printable ASCII and the letters and
+  // signs of code page 866 (others type nothing, as at a terminal).
+  const LINE_CHARACTER = new RegExp('^[\u0020-\u007e\u0410-\u044f\u0401\u0451\u0404\u0454\u0407\u0457\u040e\u045e' +
+                                    '\u00b0\u2219\u00b7\u221a\u2116\u00a4\u25a0\u00a0\u2591\u2592\u2593' +
+                                    '\u2500\u2502\u250c\u2510\u2514\u2518\u251c\u2524\u252c\u2534\u253c' +
+                                    '\u2550-\u256c\u2580\u2584\u2588\u258c\u2590]$', 'u');
+
+  // The line as the program has it: the characters of the input element,
+  // each marked whether the line took it.
+  class TypedLine {
+    constructor() {
+      this.characters = [];  // {character, taken}
+      this.taken = 0;
+    }
+
+    clear() {
+      this.characters = [];
+      this.taken = 0;
+    }
+
+    text() {
+      return this.characters.map((c) => c.character).join('');
+    }
+
+    // Follows the bytes sent for keys: characters, Backspace, Enter, Esc.
+    follow(data) {
+      if (data.length > 1 && data.startsWith(ESCAPE)) return;  // a key's sequence
+      for (const character of data) {
+        if (character === ENTER) this.clear();
+        else if (character === ESCAPE) this.clear();
+        else if (character === BACKSPACE) this.rubOut(this.characters.length - 1);
+        else this.add(character);
+      }
+    }
+
+    add(character) {
+      const taken = this.taken < LINE_ROOM && LINE_CHARACTER.test(character);
+      this.characters.push({character, taken});
+      if (taken) ++this.taken;
+    }
+
+    // Removes the characters from `index` on; returns how many the line
+    // had taken (the Backspaces that remove them).
+    rubOut(index) {
+      const removed = this.characters.splice(Math.max(index, 0));
+      const taken = removed.filter((c) => c.taken).length;
+      this.taken -= taken;
+      return taken;
+    }
+
+    // The bytes that turn the line into `text`, the element's new text; a
+    // line break in it is Enter.
+    editTo(text) {
+      const now = Array.from(text);
+      let same = 0;
+      while (same < now.length && same < this.characters.length && now[same] === this.characters[same].character) ++same;
+      let bytes = BACKSPACE.repeat(this.rubOut(same));
+      now.slice(same).join('').split(/\r?\n|\r/u).forEach((part, i) => {
+        if (i > 0) {
+          bytes += ENTER;
+          this.clear();
+        }
+        for (const character of part) this.add(character);
+        bytes += part;
+      });
+      return bytes;
+    }
+  }
+
+  const line = new TypedLine();
+  let composing = false;
+  // The emulator sent bytes for a key in this task: the browser's edit of
+  // the element for that key (the emulator leaves the key's default to it,
+  // for a screen reader) follows in the same task, and is no edit of ours.
+  let keyTyped = false;
+
+  // The element shows the line again, its caret at the end: what the
+  // program's line took, nothing else (a character it refused, the rest of
+  // a long insert).  Never within a composition, which the element holds.
+  function showLine() {
+    if (composing) return;
+    line.characters = line.characters.filter((c) => c.taken);
+    const text = line.text();
+    if (input.value !== text) input.value = text;
+    if (input.selectionStart !== text.length || input.selectionEnd !== text.length) input.setSelectionRange(text.length, text.length);
+  }
+
+  // An edit of the element, by the browser for a keyboard or input method.
+  function edited() {
+    if (keyTyped) return;  // the key's own edit, typed already
+    typed(line.editTo(input.value), false);
+    showLine();
   }
 
   // Listened to on the terminal's element in the capture phase: before the
@@ -240,34 +353,39 @@
     if (event.target === input) listener(event);
   }, true);
   onInput('keydown', (event) => {
-    keyPressed = !(event.keyCode === 229 || event.isComposing);
-    if (!keyPressed) event.stopPropagation();
+    // Shift+Tab leaves the screen: the browser moves the focus, and the
+    // program gets no key.
+    if (event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey && !event.metaKey) event.stopPropagation();
+    else if (event.keyCode === 229 || event.isComposing) event.stopPropagation();
   });
-  onInput('keyup', () => {
-    keyPressed = false;
+  onInput('compositionstart', (event) => {
+    event.stopPropagation();
+    composing = true;
   });
-  for (const type of ['compositionstart', 'compositionupdate', 'compositionend']) {
-    onInput(type, (event) => {
-      event.stopPropagation();
-      // A composition may start on text typed before (a word taken up
-      // again): that text is there already.
-      if (type === 'compositionstart') composed = event.data ?? '';
-      else typedComposition(event.data ?? '');
-      if (type === 'compositionend') composed = '';
-    });
-  }
-  // Taken as the browser announces each edit, with its whole text (the
-  // input event after it may split a line break off the text).
-  onInput('beforeinput', (event) => {
-    if (keyPressed || event.isComposing) return;
-    if (event.inputType === 'insertText' && event.data) {
-      typed(event.data.replace(/\r?\n/gu, ENTER));  // a line break in the text is Enter, as in a paste
-    } else if (event.inputType === 'deleteContentBackward') {
-      typed(BACKSPACE);
-    } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
-      typed(ENTER);
+  onInput('compositionupdate', (event) => event.stopPropagation());
+  onInput('compositionend', (event) => {
+    event.stopPropagation();
+    composing = false;
+    edited();
+  });
+  onInput('input', edited);
+
+  function typed(data, fromKey = true) {
+    if (fromKey) {
+      keyTyped = true;
+      line.follow(data);
+      setTimeout(() => {
+        keyTyped = false;
+        showLine();
+      });
     }
-  });
+    if (data !== '' && current && !current.ended) {
+      current.keyboard.push(encoder.encode(data));
+      announcer.typed(data);
+      wakeRenderer();
+    }
+  }
+  term.onData((data) => typed(data));
 
   function editionFromAddress() {
     const name = location.hash.replace(/^#/, '');
@@ -287,22 +405,60 @@
     statusLine.textContent = text;
     statusLine.classList.toggle('ended', ended);
     restartButton.hidden = !ended;
+    if (ended) showBar();
   }
 
+  // ==== The reading kept ====
+  //
+  // The run's text dump, as the program writes it to a file at a terminal
+  // (`squarebox > reading.txt`): each screen it waited on, and the last.
+  // «Сохранить» saves it once the program has read the date (its result
+  // screens are on) and after the run's end.
+  const saveButton = document.getElementById('save');
+
+  function saveReading(run) {
+    const blob = new Blob(run.reading, {type: 'text/plain;charset=utf-8'});
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = run.edition + '.txt';
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+  saveButton.addEventListener('click', () => {
+    if (current) saveReading(current);
+  });
+
   async function start(name) {
-    const run = {edition: name, keyboard: new Keyboard(), ended: false};
+    const run = {edition: name, keyboard: new Keyboard(), ended: false, reading: [], lineRead: false};
     if (current) current.ended = true;  // an abandoned run writes no more
     current = run;
     showEdition(name);
     setStatus('Программа ' + name + ' работает', false);
+    saveButton.hidden = true;
+    showMenu(false);
     term.reset();
     announcer.reset();
+    line.clear();
+    showLine();
     term.focus();
     const page = {
       write: (bytes) => {
         if (current !== run) return;
         term.write(bytes);
         announcer.wrote();
+      },
+      reading: (bytes) => {
+        run.reading.push(bytes);
+        if (run.lineRead && current === run) saveButton.hidden = false;
+      },
+      // A line read begins: its line is empty, unless keys typed ahead
+      // are on their way into it.
+      lineRead: (typedAhead) => {
+        run.lineRead = true;
+        if (current === run && !typedAhead && !composing) {
+          line.clear();
+          showLine();
+        }
       },
       waitInput: (timeoutMs) => run.keyboard.waitInput(timeoutMs),
       takeInput: (into) => run.keyboard.takeInput(into),
@@ -320,6 +476,7 @@
     run.ended = true;
     // The terminal keeps the last screen, as it does when a program ends.
     term.write('', () => {
+      saveButton.hidden = false;
       setStatus('Программа ' + name + ' завершилась, код ' + status, true);
       restartButton.focus();  // Enter or Space starts the next run
     });
@@ -341,15 +498,28 @@
   //
   // The font is the largest at which the 80×25 cells fit the room, but no
   // smaller than 12 px, below which text is hard to read: a phone held
-  // upright scrolls the screen sideways (and the page says that turning it
-  // shows the screen whole).  The browser's zoom on a desktop makes the room
+  // upright scrolls the screen sideways (and the page says what turning it
+  // shows).  The browser's zoom on a desktop makes the room
   // smaller as the page measures it (in CSS pixels), so that a screen fitted
   // to it would stay as large as it was: the room is taken as it would be
   // at 100%, and the zoom then enlarges the screen as it does the page's
   // text, the room scrolling where it no longer fits.  A phone's pinch zoom
   // leaves the room as it is.
+  //
+  // A phone on its side has the width and lacks the height: the screen
+  // takes the whole height, at the largest font that fits it (down to 8 px,
+  // with the browser's toolbar shown), and the bar and the help give way:
+  // to a column beside the screen where the width left is enough for it,
+  // else behind one small control («Меню») in the margin.
   const MIN_FONT_PX = 12;
+  const MIN_SIDEWAYS_FONT_PX = 8;
+  const SIDE_COLUMN_REM = 11;
   const screenElement = () => term.element.querySelector('.xterm-screen');
+  const room = box.parentElement;
+  const menuButton = document.getElementById('menu');
+  const turnHint = document.getElementById('turn');
+  const sideways = matchMedia('(pointer: coarse) and (orientation: landscape) and (max-height: 500px)');
+  const upright = matchMedia('(pointer: coarse) and (orientation: portrait) and (max-width: 600px)');
 
   // The zoom shows as the window's outer size (screen pixels) over its
   // inner size (CSS pixels).  Below 1.05 that is the window's border; above
@@ -368,24 +538,103 @@
     return Math.max(byWindow, sinceOpened, 1);
   }
 
-  function fit() {
-    const main = box.parentElement;
-    const zoom = browserZoom();
-    const width = main.clientWidth * zoom;
-    const height = main.clientHeight * zoom;
+  // Sets the largest font at which the screen fits `width`×`height`, and
+  // no smaller than `least`.  Each change of the font makes the emulator
+  // measure and draw again: it is changed only where it must be.
+  function fitFont(width, height, least) {
     if (width <= 0 || height <= 0) return;
-    let size = term.options.fontSize;
     const screen = screenElement();
+    const setSize = (size) => {
+      if (term.options.fontSize !== size) term.options.fontSize = size;
+    };
+    const fits = () => screen.offsetWidth <= width && screen.offsetHeight <= height;
+    let size = term.options.fontSize;
     const scale = Math.min(width / screen.offsetWidth, height / screen.offsetHeight);
-    size = Math.max(MIN_FONT_PX, Math.floor(size * scale * 4) / 4);
-    term.options.fontSize = size;
-    // Cell sizes are whole pixels: step down until the screen fits.
-    for (let i = 0; i < 40 && size > MIN_FONT_PX; ++i) {
-      if (screen.offsetWidth <= width && screen.offsetHeight <= height) break;
+    size = Math.max(least, Math.floor(size * scale * 4) / 4);
+    setSize(size);
+    // Cell sizes are whole pixels: step down until the screen fits, then
+    // up while the next size still fits.
+    for (let i = 0; i < 40 && size > least && !fits(); ++i) {
       size -= 0.25;
-      term.options.fontSize = size;
+      setSize(size);
+    }
+    for (let i = 0; i < 8 && fits(); ++i) {
+      setSize(size + 0.25);
+      if (!fits()) {
+        setSize(size);
+        break;
+      }
+      size += 0.25;
     }
   }
+
+  function setLayout(layout) {
+    if (document.body.dataset.layout === layout) return;
+    document.body.dataset.layout = layout;
+    document.body.classList.toggle('compact', layout !== 'normal');
+    document.body.classList.toggle('side', layout === 'side');
+    document.body.classList.toggle('folded', layout === 'folded');
+    menuButton.hidden = layout !== 'folded';
+    if (layout !== 'folded') showMenu(false);
+  }
+
+  // The width that the control «Меню» takes in the margin.
+  const MENU_ROOM_REM = 3.75;
+
+  function fit() {
+    if (sideways.matches) {
+      // The screen's room is the window less the control's, in either
+      // layout; the layout follows from the width the screen leaves.
+      const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
+      fitFont(window.innerWidth - MENU_ROOM_REM * rem, window.innerHeight, MIN_SIDEWAYS_FONT_PX);
+      setLayout(window.innerWidth - screenElement().offsetWidth >= SIDE_COLUMN_REM * rem ? 'side' : 'folded');
+    } else {
+      setLayout('normal');
+      const zoom = browserZoom();
+      fitFont(room.clientWidth * zoom, room.clientHeight * zoom, MIN_FONT_PX);
+    }
+    if (upright.matches) tellTurn();
+    keepCursorInView();
+  }
+
+  // Upright, what turning the phone gives: the whole screen, and a larger
+  // text where the phone's width, on its side the height, holds 25 rows
+  // of a larger font than its width holds 80 columns now.
+  function tellTurn() {
+    const screen = screenElement();
+    const size = term.options.fontSize;
+    const sidewaysSize = Math.min(size * window.innerWidth / screen.offsetHeight,
+                                  size * window.innerHeight / screen.offsetWidth);
+    turnHint.textContent = sidewaysSize >= size + 1 ?
+      'Поверните телефон: экран будет виден целиком, а текст станет крупнее.' :
+      'Поверните телефон: экран будет виден целиком.';
+  }
+
+  // With a phone's keyboard open the room is low and scrolls: the row being
+  // typed (the cursor's, where the emulator keeps its input element) stays
+  // in view.
+  function keepCursorInView() {
+    if (room.scrollHeight <= room.clientHeight) return;
+    const cursor = input.getBoundingClientRect();
+    const view = room.getBoundingClientRect();
+    if (cursor.top < view.top) room.scrollTop -= view.top - cursor.top;
+    else if (cursor.bottom > view.bottom) room.scrollTop += cursor.bottom - view.bottom;
+  }
+
+  // The bar and the help behind the control, shown on request and when a
+  // run ends (its buttons are there).
+  function showMenu(open) {
+    document.body.classList.toggle('menu-open', open);
+    menuButton.setAttribute('aria-expanded', String(open));
+  }
+  function showBar() {
+    if (document.body.classList.contains('folded')) showMenu(true);
+  }
+  menuButton.addEventListener('click', () => {
+    const open = !document.body.classList.contains('menu-open');
+    showMenu(open);
+    if (!open) term.focus();  // back to the program's keys
+  });
 
   let fitPending = false;
   function scheduleFit() {
@@ -398,13 +647,15 @@
   }
   // The room changes with the window, a phone's keyboard, the browser's
   // zoom and the bar above when its text wraps.
-  new ResizeObserver(scheduleFit).observe(box.parentElement);
+  new ResizeObserver(scheduleFit).observe(room);
+  window.addEventListener('resize', scheduleFit);
   if (document.fonts) document.fonts.ready.then(scheduleFit);
+  term.onCursorMove(() => requestAnimationFrame(keepCursorInView));
   fit();
 
   // A tap anywhere in the screen's room, the black around it too, brings
   // up a phone's keyboard.
-  box.parentElement.addEventListener('click', () => term.focus());
+  room.addEventListener('click', () => term.focus());
 
   startFromAddress();
 })();

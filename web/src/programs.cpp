@@ -1,15 +1,15 @@
 // The module of the page: both programs, each started by the page through
-// its own entry.
+// its own entry, its screens kept for the page to save.
 #include <emscripten.h>
 
-#include "browser.hpp"
+#include "reading.hpp"
 #include "squarebox/squarebox.hpp"
 #include "squaregrid/squaregrid.hpp"
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int run_squarebox() { return console::web::run_in_browser(squarebox::main); }
+EMSCRIPTEN_KEEPALIVE int run_squarebox() { return console::web::run_keeping_reading(squarebox::main); }
 
-EMSCRIPTEN_KEEPALIVE int run_squaregrid() { return console::web::run_in_browser(squaregrid::main); }
+EMSCRIPTEN_KEEPALIVE int run_squaregrid() { return console::web::run_keeping_reading(squaregrid::main); }
 
 }

@@ -54,6 +54,167 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       }, PHONE));
   }
 
+  // The prompt's screen with `text` typed on its line.
+  const promptRow = screens.prompt_0503.split('\n')[0].slice(0, -'0503'.length);
+  const promptWith = (text) => [promptRow + text, ...screens.prompt_0503.split('\n').slice(1)].join('\n').replace(/ +$/mu, '');
+
+  // Edits of the input element that phones' keyboards make, as the browser
+  // makes them (its editing commands under key 229, selections, the input
+  // method's compositions and replacements): each must reach the program as
+  // the same edit of its line.
+  const phoneCommand = async (page, commands) => {
+    const session = await page.page.createCDPSession();
+    try {
+      const key = {windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229, key: 'Unidentified', code: ''};
+      await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...key, commands});
+      await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+    } finally {
+      await session.detach();
+    }
+  };
+  const select = (page, start, end) => page.page.$eval('.xterm-helper-textarea', (area, [a, b]) => area.setSelectionRange(a, b), [start, end]);
+  const cdp = async (page, method, params) => {
+    const session = await page.page.createCDPSession();
+    try {
+      await session.send(method, params);
+    } finally {
+      await session.detach();
+    }
+  };
+  const edits = [
+    {name: 'a selection deleted (a swipe on delete)', line: '05031990',
+     edit: async (page) => {
+       await page.typeOnPhone('05031991');
+       await select(page, 4, 8);
+       await page.typeOnPhone('\b1990');
+     }},
+    {name: 'a word deleted', line: '0503 1990',
+     edit: async (page) => {
+       await page.typeOnPhone('0503 1991');
+       await phoneCommand(page, ['deleteWordBackward']);
+       await page.typeOnPhone('1990');
+     }},
+    {name: 'the line deleted to its start', line: '12',
+     edit: async (page) => {
+       await page.typeOnPhone('0503 1991');
+       await phoneCommand(page, ['deleteToBeginningOfLine']);
+       await page.typeOnPhone('12');
+     }},
+    {name: 'a word replaced (an autocorrection)', line: '0503 1990',
+     edit: async (page) => {
+       await page.typeOnPhone('0503 1991');
+       await select(page, 5, 9);
+       await page.typeCharacter('1990');
+     }},
+    {name: 'a word taken up again by the input method and mended', line: '0503 1990',
+     edit: async (page) => {
+       await page.typeOnPhone('0503 1991');
+       await cdp(page, 'Input.imeSetComposition', {text: '1991', selectionStart: 4, selectionEnd: 4, replacementStart: 5, replacementEnd: 9});
+       await page.compose(['1990'], '1990');
+     }},
+    {name: 'a character code page 866 lacks, composed and mended', line: '05031',
+     edit: async (page) => {
+       await page.typeOnPhone('0503');
+       await page.compose(['😀', '1'], '1');
+     }},
+    {name: 'text after a key with keyCode 0', line: '0503',
+     edit: async (page) => {
+       await cdp(page, 'Input.dispatchKeyEvent', {type: 'rawKeyDown', windowsVirtualKeyCode: 0, key: 'Unidentified', code: ''});
+       await cdp(page, 'Input.insertText', {text: '0503'});
+       await cdp(page, 'Input.dispatchKeyEvent', {type: 'keyUp', windowsVirtualKeyCode: 0, key: 'Unidentified', code: ''});
+     }},
+    {name: 'a composition\'s end and then its text announced once more', line: '0503',
+     edit: (page) => page.page.$eval('.xterm-helper-textarea', (area) => {
+       // The order some keyboards give: the text is in the element once.
+       area.dispatchEvent(new CompositionEvent('compositionstart', {data: '', bubbles: true}));
+       area.value = '0503';
+       area.dispatchEvent(new InputEvent('input', {inputType: 'insertCompositionText', data: '0503', isComposing: true, bubbles: true}));
+       area.dispatchEvent(new CompositionEvent('compositionend', {data: '0503', bubbles: true}));
+       area.dispatchEvent(new InputEvent('beforeinput', {inputType: 'insertText', data: '0503', bubbles: true, cancelable: true}));
+       area.dispatchEvent(new InputEvent('input', {inputType: 'insertText', data: '0503', bubbles: true}));
+     })},
+    {name: 'text with no key event after a key released elsewhere', line: '0503',
+     edit: async (page) => {
+       await page.page.keyboard.down('Shift');
+       await page.page.evaluate(() => document.activeElement.blur());
+       await page.page.keyboard.up('Shift');
+       await page.page.focus('.xterm-helper-textarea');
+       for (const character of '0503') await page.typeCharacter(character);
+     }},
+  ];
+  for (const e of edits) {
+    test(`the program's line follows the phone keyboard's edit: ${e.name}`, () =>
+      withPage('#squarebox', async (page) => {
+        await page.typeOnPhone('x');
+        await page.expectScreen(screens.prompt);
+        await e.edit(page);
+        await page.expectScreen(promptWith(e.line));
+        // The keyboard sees what the program has.
+        assert.equal(await page.page.$eval('.xterm-helper-textarea', (area) => area.value), e.line);
+      }, PHONE));
+  }
+
+  test('a large insert reaches the program and leaves the input element only what the line took', () =>
+    withPage('#squarebox', async (page) => {
+      await page.typeOnPhone('x');
+      await page.expectScreen(screens.prompt);
+      await cdp(page, 'Input.insertText', {text: '1'.repeat(1 << 20)});
+      // 126 ones from the prompt on, wrapped at column 80; the rest refused.
+      const first = 80 - promptRow.length;
+      const rows = screens.prompt.split('\n');
+      rows.splice(0, 3, promptRow + '1'.repeat(first), '1'.repeat(80), '1'.repeat(126 - first - 80));
+      await page.expectScreen(rows.join('\n'), 30000);
+      assert.equal(await page.page.$eval('.xterm-helper-textarea', (area) => area.value), '1'.repeat(126));
+      await page.typeOnPhone('\b'.repeat(126) + '05031990\r');
+      await page.expectScreen(screens.screen_one, 20000);
+    }, PHONE));
+
+  // Shift+Tab leaves the screen, as the help says: no key for the program.
+  // Were it typed, it would pass the title screen, and 'x' would be typed
+  // on the prompt's line.
+  test('Shift+Tab leaves the screen and types nothing', () =>
+    withPage('#squarebox', async (page) => {
+      await page.expectScreen(screens.title);
+      await page.withModifier('Shift', 'Tab');
+      assert.notEqual(await page.page.evaluate(() => document.activeElement.className), 'xterm-helper-textarea');
+      await page.page.focus('.xterm-helper-textarea');
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      await page.type('0503');
+      await page.expectScreen(screens.prompt_0503);
+    }));
+
+  test('a line break inserted as CR LF is one Enter', () =>
+    withPage('#squarebox', async (page) => {
+      await page.typeCharacter('x');
+      await page.expectScreen(screens.prompt);
+      await page.typeCharacter('05031990\r\n');
+      await page.expectScreen(screens.screen_one);
+      // A second Enter would have passed the first result screen.
+      await page.typeCharacter('k');
+      await page.expectScreen(screens.screen_two);
+      await page.expectRunning('squarebox');
+      await page.typeCharacter('q');
+      await page.expectEnded('squarebox', 0);
+    }, PHONE));
+
+  // The typed bytes are counted as bytes: after a Cyrillic letter (two
+  // bytes) and an arrow (three), a lone Esc is still told from a sequence
+  // and empties the line.
+  test('after a Cyrillic letter and an arrow a lone Esc empties the line', () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      await page.pressLayoutKey('й', 'KeyQ', 81);
+      await page.type('05');
+      await page.press('ArrowLeft');
+      await page.expectScreen(promptWith('й05'));
+      await page.press('Escape');
+      await page.expectScreen(screens.prompt);
+      await page.type('0503');
+      await page.expectScreen(screens.prompt_0503);
+    }));
+
   test('a key while the program waits out an Esc leaves later keys their way', () =>
     withPage('#squarebox', async (page) => {
       await page.type('x');
@@ -150,5 +311,47 @@ describeOnPages('what a screen reader is told', (withPage) => {
       // From the prompt to the first result screen every row changed.
       await expectAnnounced(page, spokenScreen(screens.screen_one));
       assert.equal(await page.page.$eval('.xterm-accessibility .live-region', (region) => region.getAttribute('aria-live')), 'off');
+    }));
+
+  // Told once the output settles: screens that follow each other quickly
+  // are told as the last of them, whole.  The page's clock is virtual
+  // here, and moves on only as the test says (and only when the page is
+  // idle), so that "quickly" holds on any machine.
+  test('screens shown in quick succession are told once, as the last of them', () =>
+    withPage('#squarebox', async (page) => {
+      await page.expectScreen(screens.title);
+      await expectAnnounced(page, spokenScreen(screens.title));
+      const session = await page.page.createCDPSession();
+      try {
+        const advance = (ms) => new Promise((resolve) => {
+          session.once('Emulation.virtualTimeBudgetExpired', resolve);
+          session.send('Emulation.setVirtualTimePolicy', {policy: 'advance', budget: ms});
+        });
+        await session.send('Emulation.setVirtualTimePolicy', {policy: 'pause'});
+        await page.press('KeyX');
+        await advance(100);
+        await page.type('05031990\r');
+        await advance(100);
+        await page.press('KeyK');
+        await advance(1000);
+      } finally {
+        await session.detach();
+      }
+      await page.expectScreen(screens.screen_two);
+      await expectAnnounced(page, spokenScreen(screens.screen_two));
+    }));
+
+  // The title after a break on it differs from the new run's title in one
+  // row alone: a new run is told whole all the same.
+  test('a new run\'s first screen is told whole, however like the last run\'s screen', () =>
+    withPage('#squarebox', async (page) => {
+      await page.expectScreen(screens.title);
+      await expectAnnounced(page, spokenScreen(screens.title));
+      await page.ctrlC();
+      await page.expectEnded('squarebox', 255);
+      await page.expectScreen(screens.break_title);
+      await page.page.click('#restart');
+      await page.expectScreen(screens.title);
+      await expectAnnounced(page, spokenScreen(screens.title));
     }));
 });

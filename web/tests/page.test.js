@@ -3,7 +3,10 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 const {test} = require('node:test');
 const {describeOnPages, expected, PageUnderTest, PAGE_DIR, sleep, withZoomedBrowser} = require('./harness.js');
 
@@ -74,6 +77,10 @@ describeOnPages('the page', (withPage, browser) => {
         await page.press(key);
         await page.expectRunning('squarebox');
         await page.expectScreen(expected.squarebox.title);
+        // Text with no key event of its own (a phone's dictation, an emoji
+        // panel) still reaches the new run.
+        for (const character of 'x0503') await page.typeCharacter(character);
+        await page.expectScreen(expected.squarebox.prompt_0503);
       }));
   }
 
@@ -99,12 +106,36 @@ describeOnPages('the page', (withPage, browser) => {
                    navigations, 'the page was loaded again');
     }));
 
-  test('every file the page loads is in its own folder', () =>
+  test('every file the page loads is in its own folder; the WebGL renderer\'s comes with the first key', () =>
+    withPage('#squarebox', async (page) => {
+      const files = () => page.requests.map((url) => url.slice(('file://' + PAGE_DIR + '/').length).replace(/#.*$/, ''))
+          .filter((file) => file !== 'icon.svg').sort();
+      await page.expectScreen(expected.squarebox.title);
+      assert.deepEqual(files(), ['index.html', 'page.css', 'page.js', 'square.js', 'xterm.css', 'xterm.js']);
+      await page.type('x');
+      await page.page.waitForSelector('.xterm-screen canvas');
+      assert.deepEqual(files(), ['addon-webgl.js', 'index.html', 'page.css', 'page.js', 'square.js', 'xterm.css', 'xterm.js']);
+    }));
+
+  // The first screens cost the page's start little: the DOM renderer, no
+  // blinking cursor.  The first key brings the WebGL renderer (frame lines
+  // joined) and the blink, before any screen with a frame.
+  test('the DOM renderer and a still cursor until the first key, then the WebGL renderer for the frames', () =>
     withPage('#squarebox', async (page) => {
       await page.expectScreen(expected.squarebox.title);
-      const files = page.requests.map((url) => url.slice(('file://' + PAGE_DIR + '/').length).replace(/#.*$/, ''));
-      assert.deepEqual(files.filter((file) => file !== 'icon.svg').sort(),
-                       ['addon-webgl.js', 'index.html', 'page.css', 'page.js', 'square.js', 'xterm.css', 'xterm.js']);
+      const renderer = () => page.page.evaluate(() => ({
+        canvases: document.querySelectorAll('.xterm-screen canvas').length,
+        rows: document.querySelector('.xterm-rows')?.textContent.includes('Квадрат Пифагора') ?? false,
+        blink: document.querySelectorAll('.xterm-cursor-blink').length > 0,
+      }));
+      assert.deepEqual(await renderer(), {canvases: 0, rows: true, blink: false});
+      await page.type('x');
+      await page.expectScreen(expected.squarebox.prompt);
+      await page.page.waitForSelector('.xterm-screen canvas');
+      await page.type('05031990\r');
+      await page.expectScreen(expected.squarebox.screen_one);
+      const now = await renderer();
+      assert.ok(now.canvases > 0 && !now.rows, JSON.stringify(now));
     }));
 
   test('a request for another host is refused and seen', async () => {
@@ -123,7 +154,6 @@ describeOnPages('the page', (withPage, browser) => {
       const room = document.querySelector('main').getBoundingClientRect();
       return {screen: {width: screen.width, height: screen.height, left: screen.left, top: screen.top},
               room: {width: room.width, height: room.height, left: room.left, top: room.top},
-              canvases: document.querySelectorAll('.xterm-screen canvas').length,
               font: parseFloat(document.querySelector('.xterm-accessibility').style.fontSize),
               scrollWidth: document.querySelector('main').scrollWidth};
     });
@@ -142,9 +172,8 @@ describeOnPages('the page', (withPage, browser) => {
     test(`the screen fits the window on ${w.name}, or scrolls with legible text`, () =>
       withPage('#squarebox', async (page) => {
         await page.expectScreen(expected.squarebox.title);
-        const {screen, room, canvases, font, scrollWidth} = await screenBox(page);
+        const {screen, room, font, scrollWidth} = await screenBox(page);
         const box = JSON.stringify({screen, room, font, scrollWidth});
-        assert.ok(canvases > 0, 'the screen is drawn by the WebGL renderer');
         assert.ok(font >= 12, box);
         assert.ok(screen.left >= room.left && screen.top >= room.top, box);
         if (w.upright) {
@@ -158,6 +187,157 @@ describeOnPages('the page', (withPage, browser) => {
         assert.equal(await page.page.$eval('#turn', (line) => line.checkVisibility()), Boolean(w.upright));
       }, w.viewport));
   }
+
+  // A phone on its side, with and without the browser's toolbar: the whole
+  // screen in view, the page not scrolling, at the largest font that fits
+  // (the screen takes the height); the bar and the help beside it where
+  // they fit, else folded into the control «Меню», which brings them.
+  const SIDEWAYS = [[667, 375], [740, 360], [740, 304], [844, 340], [844, 390]];
+  for (const [width, height] of SIDEWAYS) {
+    test(`a phone on its side at ${width}×${height} shows the whole screen at the largest font, the bar giving way`, () =>
+      withPage('#squarebox', async (page) => {
+        await page.expectScreen(expected.squarebox.title);
+        const layout = () => page.page.evaluate(() => {
+          const rect = (selector) => {
+            const element = document.querySelector(selector);
+            if (!element || !element.checkVisibility()) return null;
+            const r = element.getBoundingClientRect();
+            return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height};
+          };
+          const main = document.querySelector('main');
+          return {screen: rect('.xterm-screen'), header: rect('header'), footer: rect('footer'), menu: rect('#menu'),
+                  view: {width: innerWidth, height: innerHeight},
+                  scrolls: document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth ||
+                           main.scrollTop !== 0 || main.scrollLeft !== 0,
+                  cell: document.querySelector('.xterm-screen').offsetHeight / 25};
+        });
+        const whole = (l) => l.screen.left >= 0 && l.screen.top >= 0 && l.screen.right <= l.view.width &&
+                             l.screen.bottom <= l.view.height && !l.scrolls;
+        // Once the fitting is done: the same layout twice running.
+        let found = await layout();
+        for (const deadline = Date.now() + 5000; Date.now() < deadline;) {
+          await sleep(100);
+          const again = await layout();
+          if (whole(again) && JSON.stringify(again) === JSON.stringify(found)) break;
+          found = again;
+        }
+        const text = JSON.stringify(found);
+        const {screen, view} = found;
+        assert.ok(whole(found), text);
+        // The largest font: cells one pixel higher would not fit (cell
+        // sizes are whole pixels).
+        assert.ok((found.cell + 1) * 25 > view.height, text);
+        const apart = (a, b) => a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top;
+        if (found.header) {
+          assert.ok(found.footer && apart(found.header, screen) && apart(found.footer, screen) && !found.menu, text);
+        } else {
+          assert.ok(found.menu && !found.footer && apart(found.menu, screen), text);
+          await page.page.tap('#menu');
+          const opened = await layout();
+          assert.ok(opened.header && opened.footer, JSON.stringify(opened));
+          await page.page.tap('#menu');
+          assert.equal((await layout()).header, null);
+        }
+        // The run's end shows the bar, whose buttons go on.
+        await page.ctrlC();
+        await page.expectEnded('squarebox', 255);
+        const ended = await layout();
+        assert.ok(ended.header && whole(ended) && apart(ended.header, ended.screen) === Boolean(found.header), JSON.stringify(ended));
+      }, {width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true}));
+  }
+
+  // Upright, the screen scrolls sideways and the hint says what turning the
+  // phone gives: larger text only where it does.
+  for (const c of [{width: 390, height: 844, larger: true}, {width: 360, height: 600, larger: false}]) {
+    test(`upright at ${c.width}×${c.height} the hint promises ${c.larger ? 'a larger text' : 'the whole screen alone'}`, () =>
+      withPage('#squarebox', async (page) => {
+        await page.expectScreen(expected.squarebox.title);
+        const hint = await page.page.$eval('#turn', (line) => line.checkVisibility() && line.textContent);
+        assert.equal(hint, c.larger ? 'Поверните телефон: экран будет виден целиком, а текст станет крупнее.' :
+                                      'Поверните телефон: экран будет виден целиком.');
+      }, {width: c.width, height: c.height, deviceScaleFactor: 3, isMobile: true, hasTouch: true}));
+  }
+
+  test('with a phone\'s keyboard open the row being typed stays in view', () =>
+    withPage('#squaregrid', async (page) => {
+      await page.expectScreen(expected.squaregrid.title);
+      await page.type('x12');
+      await page.expectScreen(expected.squaregrid.prompt_12);
+      // The keyboard takes most of the height (the page resizes with it).
+      await page.page.setViewport({width: 844, height: 150, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
+      await page.type('0');
+      const inView = () => page.page.evaluate(() => {
+        const cursor = document.querySelector('.xterm-helper-textarea').getBoundingClientRect();
+        return cursor.top >= 0 && cursor.bottom <= innerHeight;
+      });
+      await page.page.waitForFunction(() => {
+        const cursor = document.querySelector('.xterm-helper-textarea').getBoundingClientRect();
+        return cursor.top >= 0 && cursor.bottom <= innerHeight;
+      }, {timeout: 5000}).catch(() => {});
+      assert.equal(await inView(), true);
+    }, PHONE_SIDEWAYS));
+
+  // The reading kept: «Сохранить» on the result screens and after the end
+  // saves the run's text dump, as `squarebox > reading.txt` writes it.
+  test('«Сохранить» saves the run\'s screens as text, from the result screens on', () =>
+    withPage('#squarebox', async (page) => {
+      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'square-save-'));
+      // Downloads go to the folder while this session is attached.
+      const session = await browser().target().createCDPSession();
+      try {
+        await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+        const visible = () => page.page.$eval('#save', (button) => button.checkVisibility());
+        await page.expectScreen(expected.squarebox.title);
+        assert.equal(await visible(), false);
+        await page.type('x');
+        await page.expectScreen(expected.squarebox.prompt);
+        assert.equal(await visible(), false);
+        await page.type('05031990\r');
+        await page.expectScreen(expected.squarebox.screen_one);
+        await page.page.waitForSelector('#save:not([hidden])');
+        await page.type('kq');
+        await page.expectEnded('squarebox', 0);
+        await page.page.click('#save');
+        const file = path.join(folder, 'squarebox.txt');
+        const deadline = Date.now() + 10000;
+        while (!fs.existsSync(file) && Date.now() < deadline) await sleep(50);
+        const page_ = (screen) => screen + '\n\f\n';
+        assert.equal(fs.readFileSync(file, 'utf8'),
+                     page_(expected.squarebox.title) + page_(expected.squarebox.screen_one) + page_(expected.squarebox.screen_two));
+      } finally {
+        await session.detach();
+        fs.rmSync(folder, {recursive: true, force: true});
+      }
+    }));
+
+  test('printed, the page is the screen on show as text, black on white, on one page, without the bar and the help', () =>
+    withPage('#squarebox', async (page) => {
+      const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'square-print-'));
+      try {
+        await page.type('x05031990\r');
+        await page.expectScreen(expected.squarebox.screen_one);
+        const file = path.join(folder, 'screen.pdf');
+        await page.page.pdf({path: file, format: 'A4'});
+        const info = execFileSync('pdfinfo', [file], {encoding: 'utf8'});
+        assert.match(info, /^Pages:\s+1$/m);
+        const text = execFileSync('pdftotext', ['-layout', file, '-'], {encoding: 'utf8'});
+        const rows = text.replace(/\f/g, '').split('\n').map((row) => row.trimEnd());
+        const printed = rows.join('\n').replace(/^\n+|\n+$/g, '');
+        const want = expected.squarebox.screen_one.replace(/^\n+|\n+$/g, '');
+        assert.equal(printed.replace(/^ +/gm, ''), want.replace(/^ +/gm, ''));
+        assert.doesNotMatch(text, /Квадрат Пифагора\s+squarebox\s+squaregrid|Введите дату рождения в формате/);
+        await page.page.emulateMediaType('print');
+        const styles = await page.page.evaluate(() => {
+          const style = (selector) => getComputedStyle(document.querySelector(selector));
+          return {text: style('#printout').color, page: style('body').backgroundColor,
+                  shown: ['header', 'footer', '#terminal', '#printout'].map((s) => style(s).display !== 'none')};
+        });
+        await page.page.emulateMediaType(null);
+        assert.deepEqual(styles, {text: 'rgb(0, 0, 0)', page: 'rgb(255, 255, 255)', shown: [false, false, false, true]});
+      } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+      }
+    }));
 
   test('at the browser\'s zoom of 200% the text is at least 1.5 times larger, and all of the screen can be scrolled to', async () => {
     const measure = (zoom) => withZoomedBrowser(zoom, {width: 1280, height: 720}, async (zoomed) => {
@@ -284,17 +464,20 @@ describeOnPages('the page', (withPage, browser) => {
       assert.deepEqual(await violations(), [], 'after the end');
     }));
 
-  test('without scripts the page says, in Russian, why nothing runs', async () => {
-    const page = new PageUnderTest(browser());
-    page.page = await browser().newPage();
-    try {
-      await page.page.setJavaScriptEnabled(false);
-      await page.page.goto('file://' + PAGE_DIR + '/index.html');
-      const message = await page.page.$eval('main', (main) => main.innerText.trim());
-      assert.equal(message, 'Программы работают в самой странице и без JavaScript не запускаются: ' +
-                            'разрешите его для этой страницы и откройте её снова.');
-    } finally {
-      await page.page.close();
-    }
-  });
+  for (const [where, viewport] of [['a desktop', null], ['a phone held upright', PHONE_UPRIGHT]]) {
+    test(`without scripts the page says, in Russian, why nothing runs, on ${where}`, async () => {
+      const page = new PageUnderTest(browser());
+      page.page = await browser().newPage();
+      try {
+        if (viewport) await page.page.setViewport(viewport);
+        await page.page.setJavaScriptEnabled(false);
+        await page.page.goto('file://' + PAGE_DIR + '/index.html');
+        const message = await page.page.$eval('main', (main) => main.innerText.trim());
+        assert.equal(message, 'Программы работают в самой странице и без JavaScript не запускаются: ' +
+                              'разрешите его для этой страницы и откройте её снова.');
+      } finally {
+        await page.page.close();
+      }
+    });
+  }
 });
