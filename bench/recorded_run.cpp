@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "console/terminal.hpp"
+#include "console/posix/terminal.hpp"
 #include "console/testing.hpp"
 
 namespace bench {

@@ -14,7 +14,7 @@
 
 #include "checks.hpp"
 #include "console/keys.hpp"
-#include "console/locale_encoding.hpp"
+#include "console/posix/locale_encoding.hpp"
 
 using console::Key;
 using console::KeyDecoder;

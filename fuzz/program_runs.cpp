@@ -9,7 +9,7 @@
 #include "checks.hpp"
 #include "console/cp866.hpp"
 #include "console/program.hpp"
-#include "console/terminal.hpp"
+#include "console/posix/terminal.hpp"
 #include "terminal_emulator.hpp"
 
 namespace fuzz {

@@ -4,7 +4,7 @@
 // programs' own.
 #include <emscripten.h>
 
-#include "browser.hpp"
+#include "console/browser/browser.hpp"
 #include "console/cp866.hpp"
 
 namespace {

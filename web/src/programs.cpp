@@ -2,7 +2,7 @@
 // its own entry.
 #include <emscripten.h>
 
-#include "browser.hpp"
+#include "console/browser/browser.hpp"
 #include "squarebox/squarebox.hpp"
 #include "squaregrid/squaregrid.hpp"
 

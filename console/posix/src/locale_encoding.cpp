@@ -1,4 +1,4 @@
-#include "console/locale_encoding.hpp"
+#include "console/posix/locale_encoding.hpp"
 
 #include <iconv.h>
 #include <langinfo.h>

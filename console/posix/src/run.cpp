@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "console/locale_encoding.hpp"
+#include "console/posix/locale_encoding.hpp"
 #include "console/program.hpp"
 #include "console/standard_streams.hpp"
-#include "console/terminal.hpp"
+#include "console/posix/terminal.hpp"
 
 namespace console {
 namespace {

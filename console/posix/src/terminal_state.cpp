@@ -1,4 +1,4 @@
-#include "console/terminal_state.hpp"
+#include "console/posix/terminal_state.hpp"
 
 #include <unistd.h>
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <thread>
 
-#include "console/terminal.hpp"
+#include "console/posix/terminal.hpp"
 
 using console::FdKeySource;
 using console::Key;

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "console/cp866.hpp"
-#include "console/terminal.hpp"
+#include "console/posix/terminal.hpp"
 
 using namespace console::cp866::literals;
 

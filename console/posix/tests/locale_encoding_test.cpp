@@ -1,5 +1,5 @@
 // The terminal's encoding from its codeset, through iconv.
-#include "console/locale_encoding.hpp"
+#include "console/posix/locale_encoding.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The terminal state on a pseudo-terminal: raw mode, what restore() puts
 // back, and the background, where the terminal is never touched.
-#include "console/terminal_state.hpp"
+#include "console/posix/terminal_state.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/terminal.hpp"
+#include "console/posix/terminal.hpp"
 
 using console::TerminalState;
 

@@ -1,4 +1,4 @@
-#include "console/console_keys.hpp"
+#include "console/windows/console_keys.hpp"
 
 #include <algorithm>
 

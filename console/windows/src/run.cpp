@@ -7,7 +7,7 @@
 #include "console/program.hpp"
 #include "console/standard_streams.hpp"
 #include "console/text_dump.hpp"
-#include "console/windows_console.hpp"
+#include "console/windows/windows_console.hpp"
 
 namespace console {
 namespace {

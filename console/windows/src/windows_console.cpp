@@ -1,4 +1,4 @@
-#include "console/windows_console.hpp"
+#include "console/windows/windows_console.hpp"
 
 #include <chrono>
 #include <string>

@@ -1,6 +1,6 @@
 // The Windows console's modes and code pages, taken for a run and put back,
 // on a stand-in console that records what is done to it.
-#include "console/console_modes.hpp"
+#include "console/windows/console_modes.hpp"
 
 #include <gtest/gtest.h>
 

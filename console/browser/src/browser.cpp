@@ -1,4 +1,4 @@
-#include "browser.hpp"
+#include "console/browser/browser.hpp"
 
 #include <emscripten.h>
 

@@ -19,8 +19,8 @@
 
 #include "console/byte_sink.hpp"
 #include "console/console.hpp"
-#include "console/console_keys.hpp"
-#include "console/console_modes.hpp"
+#include "console/windows/console_keys.hpp"
+#include "console/windows/console_modes.hpp"
 #include "console/keys.hpp"
 #include "console/terminal_display.hpp"
 

@@ -10,7 +10,7 @@
 #include "console/io_error.hpp"
 #include "console/keys.hpp"
 #include "console/terminal_display.hpp"
-#include "console/terminal_state.hpp"
+#include "console/posix/terminal_state.hpp"
 #include "console/text_dump.hpp"
 
 namespace console {
