@@ -107,7 +107,7 @@ RecordedRun record_run(const Program& program, std::string_view keys) {
   {
     TerminalReader reader(master);
     CountingKeys scripted(keys);
-    console::FdTerminal pty(slave);
+    console::posix::FdTerminal pty(slave);
     console::TerminalDisplay terminal(pty, console::Encoding::utf8_encoding());
     FrameRecorder recorder(terminal, scripted);
     console::run_program(program, scripted, recorder);

@@ -8,8 +8,8 @@
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int run_squarebox() { return console::web::run_in_browser(squarebox::main); }
+EMSCRIPTEN_KEEPALIVE int run_squarebox() { return console::browser::run_in_browser(squarebox::main); }
 
-EMSCRIPTEN_KEEPALIVE int run_squaregrid() { return console::web::run_in_browser(squaregrid::main); }
+EMSCRIPTEN_KEEPALIVE int run_squaregrid() { return console::browser::run_in_browser(squaregrid::main); }
 
 }

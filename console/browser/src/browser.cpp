@@ -6,7 +6,7 @@
 
 #include "console/encoding.hpp"
 
-namespace console::web {
+namespace console::browser {
 namespace {
 
 // What the page offers the module (see page/page.js): an output for
@@ -82,4 +82,4 @@ int run_in_browser(const Program& program) {
   return run_program(program, keys, display);
 }
 
-}  // namespace console::web
+}  // namespace console::browser

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-namespace console {
+namespace console::posix {
 namespace {
 
 std::string normalised(const char* codeset) {
@@ -54,4 +54,4 @@ Encoding codeset_encoding(const char* codeset) {
   return e;
 }
 
-}  // namespace console
+}  // namespace console::posix

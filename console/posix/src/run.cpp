@@ -14,6 +14,7 @@
 #include "console/posix/terminal.hpp"
 
 namespace console {
+using namespace posix;
 namespace {
 
 // The controlling terminal, when it is the terminal the keys come from: the

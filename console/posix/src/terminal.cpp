@@ -10,7 +10,7 @@
 
 #include "console/input_drain.hpp"
 
-namespace console {
+namespace console::posix {
 
 void write_all(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -125,4 +125,4 @@ void FdTerminal::keep_restore_sequence(std::string_view bytes) {
   if (state_) state_->set_restore_sequence(bytes);
 }
 
-}  // namespace console
+}  // namespace console::posix

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace console {
+namespace console::posix {
 namespace {
 
 // The state the handlers act on; a handler can reach nothing else.
@@ -216,4 +216,4 @@ void TerminalState::restore() {
   g_active.store(nullptr);
 }
 
-}  // namespace console
+}  // namespace console::posix

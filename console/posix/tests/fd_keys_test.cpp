@@ -15,7 +15,7 @@
 
 #include "console/posix/terminal.hpp"
 
-using console::FdKeySource;
+using console::posix::FdKeySource;
 using console::Key;
 using console::KeyDecoder;
 

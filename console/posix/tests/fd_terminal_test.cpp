@@ -24,7 +24,7 @@ TEST(FdTerminal, a_pipe_has_no_size_and_gets_the_frames_of_the_models_80_by_25) 
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   fcntl(fds[0], F_SETFL, O_NONBLOCK);
-  console::FdTerminal terminal(fds[1]);
+  console::posix::FdTerminal terminal(fds[1]);
   EXPECT_EQ(terminal.size().rows, console::kRows);
   EXPECT_EQ(terminal.size().columns, console::kColumns);
   console::TerminalDisplay display(terminal, console::Encoding::utf8_encoding());
@@ -58,7 +58,7 @@ TEST(FdTerminal, a_size_of_nothing_in_either_direction_is_taken_as_80_by_25) {
     ws.ws_row = c.rows;
     ws.ws_col = c.columns;
     ASSERT_EQ(ioctl(master, TIOCSWINSZ, &ws), 0);
-    const console::TerminalSize size = console::FdTerminal(slave).size();
+    const console::TerminalSize size = console::posix::FdTerminal(slave).size();
     EXPECT_EQ(size.rows, c.want_rows) << c.rows << "x" << c.columns;
     EXPECT_EQ(size.columns, c.want_columns) << c.rows << "x" << c.columns;
   }
@@ -103,7 +103,7 @@ TEST(WriteAll, a_write_cut_short_by_a_signal_or_refused_for_now_goes_on) {
     std::string failure;
     std::thread writer([&] {
       try {
-        console::write_all(fds[1], bytes.data(), bytes.size());
+        console::posix::write_all(fds[1], bytes.data(), bytes.size());
       } catch (const console::IoError& error) {
         failure = error.what;
       }

@@ -20,7 +20,7 @@
 
 #include "console/posix/terminal.hpp"
 
-using console::TerminalState;
+using console::posix::TerminalState;
 
 namespace {
 
@@ -331,8 +331,8 @@ TEST(TerminalState, a_frame_or_a_read_from_the_background_waits_for_the_foregrou
         signal(SIGTTOU, stops_ignored ? SIG_IGN : SIG_DFL);
         signal(SIGTTIN, stops_ignored ? SIG_IGN : SIG_DFL);
         TerminalState state(ctty, ctty);
-        console::FdTerminal terminal(ctty, &state);
-        console::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
+        console::posix::FdTerminal terminal(ctty, &state);
+        console::posix::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
         if (::write(ready[1], "r", 1) != 1) _exit(13);
         if (::read(go[0], &c, 1) != 1) _exit(14);  // in the background now
         if (!read) {
@@ -406,7 +406,7 @@ TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_th
           if (::read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
           signal(SIGTTOU, SIG_DFL);
           TerminalState state(ctty, ctty);
-          console::FdTerminal terminal(ctty, &state);
+          console::posix::FdTerminal terminal(ctty, &state);
           if (::write(ready[1], "r", 1) != 1) _exit(12);
           if (::read(go[0], &c, 1) != 1) _exit(13);  // in the background now
           char result = 'w';

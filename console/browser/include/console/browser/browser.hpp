@@ -9,7 +9,7 @@
 #include "console/program.hpp"
 #include "console/renderer.hpp"
 
-namespace console::web {
+namespace console::browser {
 
 // Keys from the emulator's input: what it sends for a key press or a
 // paste, as UTF-8, through the same decoder as on a terminal.
@@ -46,4 +46,4 @@ class BrowserDisplay : public Display {
 // ends.
 int run_in_browser(const Program& program);
 
-}  // namespace console::web
+}  // namespace console::browser

@@ -13,7 +13,7 @@
 #include "console/posix/terminal_state.hpp"
 #include "console/text_dump.hpp"
 
-namespace console {
+namespace console::posix {
 
 // Keys read from a file descriptor: a terminal in raw mode or a byte stream.
 // With a terminal state, a resize or a resume ends the wait as a Redraw.
@@ -66,4 +66,4 @@ class FdTerminal : public TerminalOutput {
 // descriptor fails.
 void write_all(int fd, const char* bytes, std::size_t size);
 
-}  // namespace console
+}  // namespace console::posix

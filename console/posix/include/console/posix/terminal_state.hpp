@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-namespace console {
+namespace console::posix {
 
 class TerminalState {
  public:
@@ -76,4 +76,4 @@ class TerminalState {
   volatile sig_atomic_t restored_ = 0;
 };
 
-}  // namespace console
+}  // namespace console::posix
