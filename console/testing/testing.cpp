@@ -12,17 +12,15 @@ namespace console::testing {
 
 ScriptedKeys::ScriptedKeys(std::vector<std::string_view> bursts) : bursts_(std::move(bursts)) {}
 
-Key ScriptedKeys::next_key() {
-  for (;;) {
-    if (auto key = decoder_.next()) return *key;
-    if (typed_ == bursts_.size()) {
-      decoder_.end_of_input();
-      if (auto key = decoder_.next()) return *key;
-      return Key::of(Key::Type::StreamEnded);
-    }
-    decoder_.feed(bursts_[typed_++]);
-    if (typed_ < bursts_.size()) decoder_.elapse(KeyDecoder::kEscapeTimeoutMs);
-  }
+// Once the bursts are all typed, the input ends.
+ScriptedKeys::Taken ScriptedKeys::take_input() { return typed_ == bursts_.size() ? Taken::Ended : Taken::None; }
+
+// Each wait types the next burst; the pause after it (but the last) times
+// out whatever it left pending.
+ScriptedKeys::Waited ScriptedKeys::wait_input(int) {
+  decoder_.feed(bursts_[typed_++]);
+  if (typed_ < bursts_.size()) decoder_.elapse(KeyDecoder::kEscapeTimeoutMs);
+  return Waited::Input;
 }
 
 Shot RecordingDisplay::shot(const Screen& screen) {

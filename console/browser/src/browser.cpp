@@ -2,14 +2,12 @@
 
 #include <emscripten.h>
 
-#include <string>
-
 #include "console/encoding.hpp"
 
 namespace console::browser {
 namespace {
 
-// What the page offers the module (see page/page.js): an output for
+// What the page offers the module (see web/page/page.js): an output for
 // bytes, and a queue of typed bytes with a wait that suspends the program.
 
 // Waits until typed bytes are there, or `timeout_ms` passes (-1: no
@@ -31,54 +29,32 @@ EM_JS(void, page_write, (const char* bytes, int size), {
   Module.page.write(HEAPU8.slice(bytes, bytes + size));
 });
 
-void send(const std::string& bytes) {
-  if (!bytes.empty()) page_write(bytes.data(), static_cast<int>(bytes.size()));
-}
-
 }  // namespace
 
 BrowserKeySource::BrowserKeySource() : decoder_(Encoding::utf8_encoding().decoder()) {}
 
-Key BrowserKeySource::next_key() {
-  for (;;) {
-    if (auto key = decoder_.next()) return *key;
-    if (take_typed()) continue;  // no wait for bytes already there
-    const int timeout = decoder_.timeout_ms();
-    if (page_wait_input(timeout) == 0) decoder_.elapse(timeout);
-  }
-}
-
-bool BrowserKeySource::key_ready() {
-  while (!decoder_.has_key() && take_typed()) {
-  }
-  return decoder_.has_key();
-}
-
-bool BrowserKeySource::take_typed() {
+KeyLoop::Taken BrowserKeySource::take_input() {
   char buffer[4096];
   const int n = page_take_input(buffer, sizeof buffer);
-  if (n <= 0) return false;
+  if (n <= 0) return Taken::None;
   decoder_.feed({buffer, static_cast<std::size_t>(n)});
-  return true;
+  return Taken::Some;
 }
 
-void BrowserKeySource::discard_pending() {
-  decoder_.discard();
-  page_discard_input();
+KeyLoop::Waited BrowserKeySource::wait_input(int timeout_ms) {
+  return page_wait_input(timeout_ms) == 0 ? Waited::TimedOut : Waited::Input;
 }
 
-BrowserDisplay::BrowserDisplay() : renderer_(Encoding::utf8_encoding()) {}
+void BrowserKeySource::drop_input() { page_discard_input(); }
 
-void BrowserDisplay::present(const Screen& screen) { send(renderer_.frame(screen)); }
-
-void BrowserDisplay::finish(const Screen& screen) {
-  present(screen);
-  send(renderer_.restore_sequence());
+void PageTerminal::write(std::string_view bytes) {
+  if (!bytes.empty()) page_write(bytes.data(), static_cast<int>(bytes.size()));
 }
 
 int run_in_browser(const Program& program) {
   BrowserKeySource keys;
-  BrowserDisplay display;
+  PageTerminal page;
+  TerminalDisplay display(page, Encoding::utf8_encoding());
   return run_program(program, keys, display);
 }
 

@@ -5,41 +5,40 @@
 // the page hands over what was typed, then it goes on where it stopped.
 #pragma once
 
+#include <string_view>
+
 #include "console/console.hpp"
 #include "console/program.hpp"
-#include "console/renderer.hpp"
+#include "console/key_loop.hpp"
+#include "console/terminal_display.hpp"
 
 namespace console::browser {
 
 // Keys from the emulator's input: what it sends for a key press or a
-// paste, as UTF-8, through the same decoder as on a terminal.
-class BrowserKeySource : public KeySource {
+// paste, as UTF-8, through the same decoder as on a terminal.  What the
+// page holds is taken in without waiting for it: a paste costs no await,
+// and no frame, a key.  The keys typed ahead are dropped at the end, as a
+// terminal's input is flushed.
+class BrowserKeySource : public KeyLoop {
  public:
   BrowserKeySource();
-  Key next_key() override;
-  // The keys typed ahead are dropped, as a terminal's input is flushed.
-  void discard_pending() override;
-  // Takes in what the page holds without waiting for it: a paste costs no
-  // await, and no frame, a key.
-  bool key_ready() override;
 
  private:
-  // Moves the bytes typed so far into the decoder; false when there were none.
-  bool take_typed();
+  KeyParser& parser() override { return decoder_; }
+  Taken take_input() override;
+  Waited wait_input(int timeout_ms) override;
+  void drop_input() override;
 
   KeyDecoder decoder_;
 };
 
-// Sends the renderer's bytes to the emulator: the same bytes a UTF-8
-// terminal of 80×25 gets, and at the end the same restore sequence.
-class BrowserDisplay : public Display {
+// The emulator as a terminal of 80×25 that takes UTF-8: the terminal
+// display sends it the same bytes, and at the end the same restore
+// sequence, as a terminal gets.
+class PageTerminal : public TerminalOutput {
  public:
-  BrowserDisplay();
-  void present(const Screen& screen) override;
-  void finish(const Screen& screen) override;
-
- private:
-  Renderer renderer_;
+  void write(std::string_view bytes) override;
+  TerminalSize size() const override { return {kRows, kColumns}; }
 };
 
 // Runs a program in the page; the page learns the exit status when the run
