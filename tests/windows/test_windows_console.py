@@ -111,6 +111,21 @@ class ConsoleModes(TerminalTestCase):
                     pane.expect_screen(want)
 
 
+class DumbTerminal(TerminalTestCase):
+    """TERM=dumb at the console: the text dump on it, read as it comes."""
+
+    def test_the_date_prompt_shows_before_the_date_is_typed(self):
+        runs = {"squarebox": ("05031990\rkk", "x"), "squaregrid": ("12031985\rk", "x")}
+        for program, path in PROGRAMS.items():
+            rest, first = runs[program]
+            with self.subTest(program=program), Pane([path], env={"TERM": "dumb"}) as pane:
+                pane.expect_screen(model_screens([path], "")[0], timeout=30)
+                pane.type(first)
+                pane.expect_screen(screen_at_read([path], first))
+                pane.type(rest)
+                self.assertEqual(pane.wait_exit(timeout=30), 0)
+
+
 class KeyEvents(TerminalTestCase):
     """Each key as the console reports it, typed at the date prompt."""
 

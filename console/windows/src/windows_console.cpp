@@ -126,23 +126,31 @@ void ConsoleKeySource::drop_input() {
 
 // ==== Keys from a pipe or a file ====
 
-KeyLoop::Taken PipeKeySource::take_input() {
-  // Only a pipe can be asked whether bytes wait.
+// A pipe tells whether bytes wait; a file always has them, or its end; a
+// pipe whose writer has gone has its end.  Anything else (a FIFO under
+// wine, a device) cannot be asked.
+PipeKeySource::Bytes PipeKeySource::bytes_waiting() const {
   DWORD available = 0;
-  if (PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) != 0 && available == 0) return Taken::None;
-  return read_bytes();
+  if (PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) != 0)
+    return available > 0 ? Bytes::Waiting : Bytes::None;
+  if (GetLastError() == ERROR_BROKEN_PIPE || GetFileType(input_) == FILE_TYPE_DISK) return Bytes::Waiting;
+  return Bytes::Unknown;
+}
+
+KeyLoop::Taken PipeKeySource::take_input() {
+  if (at_end_) return Taken::Ended;
+  return bytes_waiting() == Bytes::Waiting ? read_bytes() : Taken::None;
 }
 
 KeyLoop::Waited PipeKeySource::wait_input(int timeout_ms) {
-  if (timeout_ms < 0) {
-    // The read itself waits.  At the end it takes nothing: the next read
-    // finds the end again, and reports it.
-    read_bytes();
-    return Waited::Input;
-  }
   for (int waited = 0;; waited += 5) {
-    DWORD available = 0;
-    if (PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) == 0 || available > 0) return Waited::Input;
+    const Bytes bytes = bytes_waiting();
+    if (bytes == Bytes::Waiting) return Waited::Input;
+    if (bytes == Bytes::Unknown || timeout_ms < 0) {
+      // The read itself waits; the end it may find is taken next.
+      at_end_ = read_bytes() == Taken::Ended;
+      return Waited::Input;
+    }
     if (waited >= timeout_ms) return Waited::TimedOut;
     Sleep(5);
   }

@@ -90,15 +90,18 @@ class PipeKeySource : public KeyLoop {
 
  private:
   KeyParser& parser() override { return decoder_; }
-  // What a pipe holds, or the next bytes of a file (which always has them,
-  // or its end, at once).
+  enum class Bytes : std::uint8_t { Waiting, None, Unknown };
+  Bytes bytes_waiting() const;
+  // What a pipe holds, or the next bytes of a file.
   Taken take_input() override;
-  // With no limit, in ReadFile, taking in what it gives.
+  // In ReadFile, taking in what it gives, where there is no limit or the
+  // input cannot be asked whether bytes wait.
   Waited wait_input(int timeout_ms) override;
   // Reads once, waiting for bytes where there are none.
   Taken read_bytes();
 
   HANDLE input_;
+  bool at_end_ = false;  // a read in the wait found the end
   KeyDecoder decoder_;
 };
 
