@@ -1,12 +1,34 @@
 #include "console/testing.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
 #include "console/cp866.hpp"
 
 #include "console/program.hpp"
+
+namespace console {
+
+void PrintTo(const Key& key, std::ostream* out) {
+  // In the order of Key::Type.
+  static constexpr const char* kNames[] = {"Char",  "Enter",  "Backspace",   "Escape", "Tab",   "Other",
+                                           "Break", "EofKey", "StreamEnded", "Wakeup", "Redraw"};
+  static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Type::Redraw) + 1);
+  const auto type = static_cast<std::size_t>(key.type);
+  if (type < std::size(kNames))
+    *out << kNames[type];
+  else
+    *out << "Key type " << type;
+  if (key.type != Key::Type::Char && key.ch == 0) return;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(key.ch);
+  *out << " 0x" << kHex[byte >> 4] << kHex[byte & 0xF];
+  if (byte >= 0x20 && byte < 0x7F) *out << " '" << key.ch << "'";
+}
+
+}  // namespace console
 
 namespace console::testing {
 

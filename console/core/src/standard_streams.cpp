@@ -58,12 +58,13 @@ int run_on_standard_streams(const Program& program, StandardStreams& streams, co
       std::fprintf(stderr, "%s: %s\n", name, refusal.c_str());
       return 1;
     }
+    const StreamsRun::Parts parts = run->parts();
     std::optional<TerminalDisplay> screens;
     std::optional<TextDumpDisplay> dump;
-    if (TerminalOutput* terminal = run->screen_terminal()) screens.emplace(*terminal, run->screen_encoding());
+    if (parts.screens) screens.emplace(*parts.screens, parts.screen_encoding);
     // On a terminal (a dumb one) the dump is read as it comes.
-    if (choice.text_dump) dump.emplace(run->standard_output(), output_terminal);
-    outcome = run_on_displays(program, run->keys(), screens ? &*screens : nullptr, dump ? &*dump : nullptr);
+    if (choice.text_dump) dump.emplace(parts.standard_output, output_terminal);
+    outcome = run_on_displays(program, parts.keys, screens ? &*screens : nullptr, dump ? &*dump : nullptr);
     run->restore();
   }
   return report_outcome(outcome, name, [&streams](int error) { return streams.error_reason(error); });

@@ -39,9 +39,7 @@ void hold_closed_standard_descriptors() {
 // A descriptor the run opened, closed after everything that uses it.
 struct OpenedDescriptor {
   int fd;
-  ~OpenedDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
+  ~OpenedDescriptor() { if (fd >= 0) ::close(fd); }
 };
 
 class DescriptorsRun : public StreamsRun {
@@ -55,10 +53,7 @@ class DescriptorsRun : public StreamsRun {
         keys_(STDIN_FILENO, encoding_.decoder(), input_terminal, &state_) {
     if (screen_fd >= 0) terminal_.emplace(screen_fd, &state_);
   }
-  KeySource& keys() override { return keys_; }
-  TerminalOutput* screen_terminal() override { return terminal_ ? &*terminal_ : nullptr; }
-  Encoding screen_encoding() override { return encoding_; }
-  ByteSink& standard_output() override { return standard_output_; }
+  Parts parts() override { return {keys_, terminal_ ? &*terminal_ : nullptr, encoding_, standard_output_}; }
   void restore() override { state_.restore(); }
 
  private:

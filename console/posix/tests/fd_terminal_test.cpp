@@ -4,7 +4,6 @@
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 
 #include "console/cp866.hpp"
 #include "console/posix/terminal.hpp"
+#include "pseudo_terminal.hpp"
 
 using namespace console::cp866::literals;
 
@@ -43,27 +43,17 @@ TEST(FdTerminal, a_pipe_has_no_size_and_gets_the_frames_of_the_models_80_by_25) 
 // A terminal that reports no size, or half of one (a pseudo-terminal whose
 // owner never set it), is taken to be the model's 80×25.
 TEST(FdTerminal, a_size_of_nothing_in_either_direction_is_taken_as_80_by_25) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
+  console::posix::testing::PseudoTerminal tty;
   struct Case {
     unsigned short rows, columns;
     int want_rows, want_columns;
   };
   for (const Case c : {Case{0, 0, 25, 80}, Case{30, 0, 25, 80}, Case{0, 100, 25, 80}, Case{30, 100, 30, 100}}) {
-    winsize ws{};
-    ws.ws_row = c.rows;
-    ws.ws_col = c.columns;
-    ASSERT_EQ(ioctl(master, TIOCSWINSZ, &ws), 0);
-    const console::TerminalSize size = console::posix::FdTerminal(slave).size();
+    tty.set_size(c.rows, c.columns);
+    const console::TerminalSize size = console::posix::FdTerminal(tty.slave).size();
     EXPECT_EQ(size.rows, c.want_rows) << c.rows << "x" << c.columns;
     EXPECT_EQ(size.columns, c.want_columns) << c.rows << "x" << c.columns;
   }
-  close(slave);
-  close(master);
 }
 
 namespace {

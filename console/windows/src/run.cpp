@@ -63,20 +63,16 @@ HANDLE open_console_output() {
   return h == INVALID_HANDLE_VALUE ? nullptr : h;
 }
 
-// A handle the run opened, closed after everything that uses it.
-struct OpenedHandle {
-  HANDLE handle;
-  ~OpenedHandle() {
-    if (handle) CloseHandle(handle);
-  }
-};
+// The handle the run opened (null if none), closed after everything that
+// uses it.
+using OpenedHandle = std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)>;
 
 class ConsoleRun : public StreamsRun {
  public:
   // `screen`: the console output the screens go to, or null; `opened`: the
   // run opened it.
   ConsoleRun(HANDLE input, bool input_console, HANDLE output, HANDLE screen, bool opened)
-      : opened_{opened ? screen : nullptr},
+      : opened_(opened ? screen : nullptr, CloseHandle),
         console_(input_console ? input : nullptr, screen),
         state_(console_),
         standard_output_(output) {
@@ -93,11 +89,11 @@ class ConsoleRun : public StreamsRun {
     events_.emplace(state_);
     return true;
   }
-  KeySource& keys() override { return *keys_; }
-  TerminalOutput* screen_terminal() override { return terminal_ ? &*terminal_ : nullptr; }
-  Encoding screen_encoding() override { return Encoding::utf8_encoding(); }
-  ByteSink& standard_output() override { return standard_output_; }
   void restore() override { state_.restore(); }
+  Parts parts() override {
+    TerminalOutput* screens = terminal_ ? &*terminal_ : nullptr;
+    return {*keys_, screens, Encoding::utf8_encoding(), standard_output_};
+  }
 
  private:
   OpenedHandle opened_;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/cp866.hpp"
+#include "console/testing.hpp"
 
 using console::Key;
 using console::windows::ConsoleKeyMapper;

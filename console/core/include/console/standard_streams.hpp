@@ -61,13 +61,14 @@ int report_outcome(const RunOutcome& outcome, const char* name, const std::funct
 // What a back end opens for one run and holds for as long as it lasts.
 class StreamsRun {
  public:
+  struct Parts {
+    KeySource& keys;
+    TerminalOutput* screens;  // the terminal the screens are drawn on; null when none is
+    Encoding screen_encoding;
+    ByteSink& standard_output;
+  };
   virtual ~StreamsRun() = default;
-  virtual KeySource& keys() = 0;
-  // The terminal the screens are drawn on, with its encoding; null when
-  // none is.
-  virtual TerminalOutput* screen_terminal() = 0;
-  virtual Encoding screen_encoding() = 0;
-  virtual ByteSink& standard_output() = 0;
+  virtual Parts parts() = 0;
   // Puts the terminal back as it was, before the outcome is reported;
   // what the run opened is closed once this object goes.
   virtual void restore() = 0;

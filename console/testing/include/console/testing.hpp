@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,13 @@
 #include "console/console.hpp"
 #include "console/key_loop.hpp"
 #include "console/program.hpp"
+
+namespace console {
+
+// How a test failure shows a key: its type, and a character's byte.
+void PrintTo(const Key& key, std::ostream* out);
+
+}  // namespace console
 
 namespace console::testing {
 
