@@ -1,7 +1,6 @@
 #include "recorded_run.hpp"
 
 #include <poll.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -10,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "child_process.hpp"
 #include "console/posix/terminal.hpp"
 #include "console/testing.hpp"
 
@@ -94,14 +94,9 @@ class TerminalReader {
 }  // namespace
 
 RecordedRun record_run(const Program& program, std::string_view keys) {
-  int master = -1;
-  int slave = -1;
   termios raw{};
   cfmakeraw(&raw);  // as the program's own terminal session sets it
-  winsize size{};
-  size.ws_row = console::kRows;
-  size.ws_col = console::kColumns;
-  if (openpty(&master, &slave, nullptr, &raw, &size) != 0) throw std::runtime_error("openpty failed");
+  const auto [master, slave] = open_pty(raw);
 
   RecordedRun run;
   {
