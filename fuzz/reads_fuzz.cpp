@@ -29,6 +29,7 @@
 
 #include "checks.hpp"
 #include "console/console.hpp"
+#include "console/control_keys.hpp"
 #include "console/cp866.hpp"
 
 using console::Console;
@@ -39,22 +40,17 @@ namespace {
 
 using namespace console::cp866::literals;
 
+// Three bytes stand for what only key sources give; a control byte that
+// is a key on a terminal is that key, and every other byte a character.
 Key key_for_byte(unsigned char b) {
   switch (b) {
-    case '\r':
-    case '\n': return Key::of(Key::Type::Enter);
-    case 0x7F:
-    case 0x08: return Key::of(Key::Type::Backspace);
-    case 0x1B: return Key::of(Key::Type::Escape);
-    case '\t': return Key::of(Key::Type::Tab);
-    case 0x03: return Key::of(Key::Type::Break);
-    case 0x04:
-    case 0x1A: return Key::of(Key::Type::EofKey);
     case 0x00: return Key::of(Key::Type::Wakeup);
     case 0x01: return Key::of(Key::Type::Other);
     case 0x02: return Key::of(Key::Type::StreamEnded);  // the stream ends here
-    default: return Key::character(static_cast<char>(b));
+    default: break;
   }
+  const Key key = console::control_character_key(b);
+  return key.type == Key::Type::Other ? Key::character(static_cast<char>(b)) : key;
 }
 
 // Hands out the keys one by one and remembers each; after the last one, or

@@ -104,7 +104,7 @@ TerminalState::TerminalState(int input_terminal, int output_terminal)
                                            | INPCK   // no parity check
                                            | IXON);  // Ctrl-S and Ctrl-Q are keys, not flow control
     // No output processing where the display draws: it sends CR LF itself.
-    // A text dump on the terminal (TERM=dumb) keeps LF as a line end.
+    // A text dump on the terminal (no screens drawn there) keeps LF as a line end.
     if (output_fd_ >= 0) raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     raw_.c_cflag |= CS8;
     raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO      // the console echoes what it accepts
