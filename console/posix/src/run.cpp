@@ -69,12 +69,13 @@ class StandardDescriptors : public StandardStreams {
  public:
   bool input_is_terminal() const override { return input_terminal_; }
   bool output_is_terminal() const override { return isatty(STDOUT_FILENO) == 1; }
-  std::unique_ptr<StreamsRun> begin(ScreenPlace screens, std::string&) override {
+  bool take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run, std::string&) override {
     const Encoding encoding = locale_encoding();
-    if (screens == ScreenPlace::StandardOutput)
-      return std::make_unique<DescriptorsRun>(input_terminal_, STDOUT_FILENO, false, encoding);
     const int tty = screens == ScreenPlace::KeyboardTerminal ? open_keyboard_terminal() : -1;
-    return std::make_unique<DescriptorsRun>(input_terminal_, tty, tty >= 0, encoding);
+    const int screen_fd = screens == ScreenPlace::StandardOutput ? STDOUT_FILENO : tty;
+    DescriptorsRun taken(input_terminal_, screen_fd, tty >= 0, encoding);
+    run(taken);
+    return true;
   }
   std::string error_reason(int error) const override { return std::strerror(error); }
 

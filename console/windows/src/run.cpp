@@ -92,7 +92,7 @@ class ConsoleRun : public StreamsRun {
   void restore() override { state_.restore(); }
   Parts parts() override {
     TerminalOutput* screens = terminal_ ? &*terminal_ : nullptr;
-    return {*keys_, screens, Encoding::utf8_encoding(), standard_output_};
+    return {*keys_, screens, encoding_, standard_output_};
   }
 
  private:
@@ -103,23 +103,27 @@ class ConsoleRun : public StreamsRun {
   std::unique_ptr<KeySource> keys_;
   std::optional<ConsoleTerminal> terminal_;
   HandleSink standard_output_;
+  const Encoding encoding_ = Encoding::utf8_encoding();
 };
 
 class StandardHandles : public StandardStreams {
  public:
   bool input_is_terminal() const override { return is_console(input_); }
   bool output_is_terminal() const override { return is_console(output_); }
-  std::unique_ptr<StreamsRun> begin(ScreenPlace screens, std::string& refusal) override {
-    HANDLE screen = screens == ScreenPlace::StandardOutput ? output_ : nullptr;
-    const bool opened = screens == ScreenPlace::KeyboardTerminal && (screen = open_console_output()) != nullptr;
+  bool take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run, std::string& refusal) override {
+    const bool own_screen = screens == ScreenPlace::KeyboardTerminal;
+    HANDLE screen = own_screen ? open_console_output() : screens == ScreenPlace::StandardOutput ? output_ : nullptr;
     // Before the console reports size changes to the program: this one is
     // no change of the user's.
     if (screen && running_under_wine()) make_room_for_sequences(screen);
-    auto run = std::make_unique<ConsoleRun>(input_, is_console(input_), output_, screen, opened);
-    if (run->take()) return run;
-    refusal = "this console cannot draw the screens (no virtual terminal sequences): "
-              "Windows 10 or later is needed, or Windows Terminal";
-    return nullptr;
+    ConsoleRun taken(input_, is_console(input_), output_, screen, own_screen && screen);
+    if (!taken.take()) {
+      refusal = "this console cannot draw the screens (no virtual terminal sequences): "
+                "Windows 10 or later is needed, or Windows Terminal";
+      return false;
+    }
+    run(taken);
+    return true;
   }
   std::string error_reason(int error) const override { return windows::error_reason(error); }
 

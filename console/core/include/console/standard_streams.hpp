@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -64,13 +63,13 @@ class StreamsRun {
   struct Parts {
     KeySource& keys;
     TerminalOutput* screens;  // the terminal the screens are drawn on; null when none is
-    Encoding screen_encoding;
+    const Encoding& screen_encoding;
     ByteSink& standard_output;
   };
   virtual ~StreamsRun() = default;
   virtual Parts parts() = 0;
   // Puts the terminal back as it was, before the outcome is reported;
-  // what the run opened is closed once this object goes.
+  // what the run opened is closed once the run is over.
   virtual void restore() = 0;
 };
 
@@ -82,9 +81,10 @@ class StandardStreams {
   virtual bool output_is_terminal() const = 0;
   // Takes the terminal for a run with its screens at `screens`: standard
   // output, or the terminal the keys come from, opened for them (no
-  // screens where it cannot be).  Null where the screens cannot be drawn
-  // at all, with the reason in `refusal`.
-  virtual std::unique_ptr<StreamsRun> begin(ScreenPlace screens, std::string& refusal) = 0;
+  // screens where it cannot be); runs `run` on what it took, and closes
+  // it.  False where the screens cannot be drawn at all, with the reason
+  // in `refusal`.
+  virtual bool take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run, std::string& refusal) = 0;
   // A back end's error number in words.
   virtual std::string error_reason(int error) const = 0;
 };
