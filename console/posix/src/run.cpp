@@ -44,21 +44,21 @@ struct OpenedDescriptor {
 
 class DescriptorsRun : public StreamsRun {
  public:
-  // `screen_fd`: the terminal the screens go to, or -1; `opened`: the run
-  // opened it.
-  DescriptorsRun(bool input_terminal, int screen_fd, bool opened, Encoding encoding)
-      : opened_{opened ? screen_fd : -1},
-        encoding_(std::move(encoding)),
-        state_(input_terminal ? STDIN_FILENO : -1, screen_fd),
+  DescriptorsRun(bool input_terminal, ScreenPlace screens)
+      : opened_{screens == ScreenPlace::KeyboardTerminal ? open_keyboard_terminal() : -1},
+        screen_fd_(screens == ScreenPlace::StandardOutput ? STDOUT_FILENO : opened_.fd),
+        state_(input_terminal ? STDIN_FILENO : -1, screen_fd_),
         keys_(STDIN_FILENO, encoding_.decoder(), input_terminal, &state_) {
-    if (screen_fd >= 0) terminal_.emplace(screen_fd, &state_);
+    if (screen_fd_ >= 0) terminal_.emplace(screen_fd_, &state_);
   }
   Parts parts() override { return {keys_, terminal_ ? &*terminal_ : nullptr, encoding_, standard_output_}; }
   void restore() override { state_.restore(); }
 
  private:
-  OpenedDescriptor opened_;
-  Encoding encoding_;
+  // Built in place: it is large, and the run is deep enough already.
+  Encoding encoding_ = locale_encoding();
+  OpenedDescriptor opened_;  // the terminal of the keys, opened for the screens
+  int screen_fd_;            // where the screens go, or -1
   TerminalState state_;
   FdKeySource keys_;
   std::optional<FdTerminal> terminal_;
@@ -70,10 +70,7 @@ class StandardDescriptors : public StandardStreams {
   bool input_is_terminal() const override { return input_terminal_; }
   bool output_is_terminal() const override { return isatty(STDOUT_FILENO) == 1; }
   bool take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run, std::string&) override {
-    const Encoding encoding = locale_encoding();
-    const int tty = screens == ScreenPlace::KeyboardTerminal ? open_keyboard_terminal() : -1;
-    const int screen_fd = screens == ScreenPlace::StandardOutput ? STDOUT_FILENO : tty;
-    DescriptorsRun taken(input_terminal_, screen_fd, tty >= 0, encoding);
+    DescriptorsRun taken(input_terminal_, screens);
     run(taken);
     return true;
   }
