@@ -21,21 +21,6 @@ int open_keyboard_terminal() {
   return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
-// A standard descriptor closed at the start (squarebox >&-) is held by
-// /dev/null opened the other way round: no file the program opens takes its
-// number, and a write to it (or a read) still fails with EBADF.
-void hold_closed_standard_descriptors() {
-  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // The lowest free number, which is fd: the ones below it are open or held.
-    const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-    if (held > fd) {
-      dup2(held, fd);
-      ::close(held);
-    }
-  }
-}
-
 // A descriptor the run opened, closed after everything that uses it.
 struct OpenedDescriptor {
   int fd;
@@ -70,15 +55,31 @@ class StandardDescriptors : public StandardStreams {
   bool input_is_terminal() const override { return input_terminal_; }
   bool output_is_terminal() const override { return isatty(STDOUT_FILENO) == 1; }
   bool take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run, std::string&) override {
-    DescriptorsRun taken(input_terminal_, screens);
-    run(taken);
-    return true;
+    DescriptorsRun descriptors(input_terminal_, screens);
+    run(descriptors);
+    return true;  // the dump stands in where no screens can be drawn
   }
   std::string error_reason(int error) const override { return std::strerror(error); }
 
  private:
   bool input_terminal_ = isatty(STDIN_FILENO) == 1;
 };
+
+// A standard descriptor closed at the start (squarebox >&-) is held by
+// /dev/null opened the other way round: no file the program opens takes its
+// number, and a write to it (or a read) still fails with EBADF.
+void hold(int fd) {
+  // The lowest free number, which is fd: the ones below it are open or held.
+  const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+  if (held <= fd) return;
+  dup2(held, fd);
+  ::close(held);
+}
+
+void hold_closed_standard_descriptors() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) hold(fd);
+}
 
 }  // namespace
 }  // namespace console::posix
