@@ -66,12 +66,24 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
-}  // namespace
-
-PtyChild::PtyChild(const std::vector<std::string>& command) {
+winsize model_size() {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
+  return size;
+}
+
+}  // namespace
+
+PtyEnds open_pty(const termios& modes) {
+  PtyEnds ends;
+  winsize size = model_size();
+  if (openpty(&ends.master, &ends.slave, nullptr, &modes, &size) != 0) throw std::runtime_error("openpty failed");
+  return ends;
+}
+
+PtyChild::PtyChild(const std::vector<std::string>& command) {
+  winsize size = model_size();
   std::vector<char*> argv = argv_of(command);
   started_ = Clock::now();
   pid_ = forkpty(&master_, nullptr, nullptr, &size);

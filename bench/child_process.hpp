@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstddef>
@@ -49,6 +50,14 @@ class PtyChild {
   bool ended_ = false;
   std::string output_;
 };
+
+// Both ends of a new pseudo-terminal of 80x25 in `modes`, not the
+// controlling terminal of this process.
+struct PtyEnds {
+  int master = -1;
+  int slave = -1;
+};
+PtyEnds open_pty(const termios& modes);
 
 struct PipedRun {
   Clock::duration elapsed;  // from the spawn to the reaped exit

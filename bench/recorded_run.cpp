@@ -9,7 +9,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "console/terminal.hpp"
+#include "child_process.hpp"
+#include "console/posix/terminal.hpp"
 #include "console/testing.hpp"
 #include "pty_functions.hpp"
 
@@ -94,20 +95,15 @@ class TerminalReader {
 }  // namespace
 
 RecordedRun record_run(const Program& program, std::string_view keys) {
-  int master = -1;
-  int slave = -1;
   termios raw{};
   cfmakeraw(&raw);  // as the program's own terminal session sets it
-  winsize size{};
-  size.ws_row = console::kRows;
-  size.ws_col = console::kColumns;
-  if (openpty(&master, &slave, nullptr, &raw, &size) != 0) throw std::runtime_error("openpty failed");
+  const auto [master, slave] = open_pty(raw);
 
   RecordedRun run;
   {
     TerminalReader reader(master);
     CountingKeys scripted(keys);
-    console::FdTerminal pty(slave);
+    console::posix::FdTerminal pty(slave);
     console::TerminalDisplay terminal(pty, console::Encoding::utf8_encoding());
     FrameRecorder recorder(terminal, scripted);
     console::run_program(program, scripted, recorder);

@@ -14,7 +14,7 @@
 
 #include "checks.hpp"
 #include "console/keys.hpp"
-#include "console/locale_encoding.hpp"
+#include "console/posix/locale_encoding.hpp"
 
 using console::Key;
 using console::KeyDecoder;
@@ -100,7 +100,7 @@ void check_decoder(const KeyDecoder& fresh, std::string_view bytes) {
 }
 
 const KeyDecoder& koi8r_decoder() {
-  static const KeyDecoder decoder = console::codeset_encoding("KOI8-R").decoder();
+  static const KeyDecoder decoder = console::posix::codeset_encoding("KOI8-R").decoder();
   return decoder;
 }
 

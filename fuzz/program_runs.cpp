@@ -9,7 +9,7 @@
 #include "checks.hpp"
 #include "console/cp866.hpp"
 #include "console/program.hpp"
-#include "console/terminal.hpp"
+#include "console/posix/terminal.hpp"
 #include "terminal_emulator.hpp"
 
 namespace fuzz {
@@ -43,7 +43,7 @@ class Pipe {
 class InputPipe : public Pipe {
  public:
   explicit InputPipe(std::string_view input) {
-    console::write_all(write_end(), input.data(), input.size());
+    console::posix::write_all(write_end(), input.data(), input.size());
     close_write_end();
   }
 };
@@ -78,7 +78,7 @@ class DumpThroughPipe : public console::Display {
 
  private:
   OutputPipe out_;
-  console::FdSink sink_;
+  console::posix::FdSink sink_;
   console::TextDumpDisplay dump_;
 };
 
@@ -105,7 +105,7 @@ class TerminalThroughPipe : public console::Display {
 
  private:
   OutputPipe out_;
-  console::FdTerminal pipe_terminal_;
+  console::posix::FdTerminal pipe_terminal_;
   console::TerminalDisplay display_;
   TerminalEmulator terminal_;
 };
@@ -163,7 +163,7 @@ void check_program_run(const ProgramShape& shape, std::string_view input) {
 
   {
     InputPipe in(input);
-    console::FdKeySource keys(in.read_end(), console::KeyDecoder(), false);
+    console::posix::FdKeySource keys(in.read_end(), console::KeyDecoder(), false);
     DumpThroughPipe dump;
     FUZZ_REQUIRE(console::run_program(shape.program, keys, dump) == scripted.status);
     std::string expected;
@@ -173,7 +173,7 @@ void check_program_run(const ProgramShape& shape, std::string_view input) {
   }
   {
     InputPipe in(input);
-    console::FdKeySource keys(in.read_end(), console::KeyDecoder(), false);
+    console::posix::FdKeySource keys(in.read_end(), console::KeyDecoder(), false);
     TerminalThroughPipe terminal;
     FUZZ_REQUIRE(console::run_program(shape.program, keys, terminal) == scripted.status);
   }

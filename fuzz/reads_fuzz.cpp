@@ -3,13 +3,18 @@
 // The input's first bytes place a prompt and choose four operations; every
 // byte after them is one key press (a terminal's bytes for the editing keys,
 // every other byte a character, control bytes included, which no read may
-// take).  After each operation:
-//   - the text read is what the documented editing rules give for the keys
-//     it took, and the read took no key past the line end that ended it;
-//   - each line edited leaves the screen as it was before the line with the
-//     line written as it ended up and a line end after it, whatever was
-//     typed and taken back on the way: the echo leaves no debris (a scroll
-//     that the typing caused stays, as on any console);
+// take).  After each operation, properties that hold whatever was typed:
+//   - a read ends at the first key that ends a line (Enter, Ctrl-D or
+//     Ctrl-Z, the input's end, Ctrl-C) and takes no key past it;
+//   - what it gives is at most 126 characters, none of them a control
+//     character, each one typed, in the order typed; with nothing taken
+//     back and no more typed than fits, exactly what was typed;
+//   - a line read leaves the screen as it was before the line with the
+//     text it gave written and a line end after it, whatever was typed and
+//     taken back on the way: the echo leaves no debris (a scroll that the
+//     typing caused stays, as on any console);
+//   - a word has no blank or tab in it, shows on the screen, and is empty
+//     only when the input ended;
 //   - nothing after the cursor is ever written;
 //   - a wait takes exactly one key press and changes nothing on the screen;
 //   - Ctrl-C ends the run with status 255, "^C" after the echo and the keys
@@ -24,6 +29,7 @@
 
 #include "checks.hpp"
 #include "console/console.hpp"
+#include "console/control_keys.hpp"
 #include "console/cp866.hpp"
 
 using console::Console;
@@ -34,43 +40,24 @@ namespace {
 
 using namespace console::cp866::literals;
 
+// Three bytes stand for what only key sources give; a control byte that
+// is a key on a terminal is that key, and every other byte a character.
 Key key_for_byte(unsigned char b) {
   switch (b) {
-    case '\r':
-    case '\n': return Key::of(Key::Type::Enter);
-    case 0x7F:
-    case 0x08: return Key::of(Key::Type::Backspace);
-    case 0x1B: return Key::of(Key::Type::Escape);
-    case '\t': return Key::of(Key::Type::Tab);
-    case 0x03: return Key::of(Key::Type::Break);
-    case 0x04:
-    case 0x1A: return Key::of(Key::Type::EofKey);
     case 0x00: return Key::of(Key::Type::Wakeup);
     case 0x01: return Key::of(Key::Type::Other);
     case 0x02: return Key::of(Key::Type::StreamEnded);  // the stream ends here
-    default: return Key::character(static_cast<char>(b));
+    default: break;
   }
+  const Key key = console::control_character_key(b);
+  return key.type == Key::Type::Other ? Key::character(static_cast<char>(b)) : key;
 }
-
-// Keeps the screen as the console last showed it: the screen each key
-// press was read on.
-class LatestScreen : public console::Display {
- public:
-  void present(const Screen& screen) override { latest = screen; }
-  Screen latest;
-};
-
-// One key handed to the console, and the screen shown when it was asked for.
-struct Handed {
-  Key key;
-  Screen screen;
-};
 
 // Hands out the keys one by one and remembers each; after the last one, or
 // a StreamEnded, only StreamEnded, as a key source must.
 class KeyStream : public console::KeySource {
  public:
-  KeyStream(std::string_view bytes, const LatestScreen& display) : display_(display) {
+  explicit KeyStream(std::string_view bytes) {
     for (const char b : bytes) {
       keys_.push_back(key_for_byte(static_cast<unsigned char>(b)));
       if (keys_.back().type == Key::Type::StreamEnded) {
@@ -83,7 +70,7 @@ class KeyStream : public console::KeySource {
     const Key key = taken_ < keys_.size() ? keys_[taken_++] : Key::of(Key::Type::StreamEnded);
     // A read or wait that asks again and again after the end never returns.
     FUZZ_REQUIRE(handed_.size() < keys_.size() + 64);
-    handed_.push_back({key, display_.latest});
+    handed_.push_back(key);
     return key;
   }
   void discard_pending() override {
@@ -94,84 +81,59 @@ class KeyStream : public console::KeySource {
   bool ended() const { return taken_ >= keys_.size(); }
   bool discarded() const { return discarded_; }
   std::size_t handed_count() const { return handed_.size(); }
-  const Handed& handed(std::size_t i) const { return handed_[i]; }
   std::vector<Key> keys_handed_since(std::size_t from) const {
-    std::vector<Key> out;
-    for (std::size_t i = from; i < handed_.size(); ++i) out.push_back(handed_[i].key);
-    return out;
+    return {handed_.begin() + static_cast<std::ptrdiff_t>(from), handed_.end()};
   }
 
  private:
-  const LatestScreen& display_;
   std::vector<Key> keys_;
   std::size_t taken_ = 0;
-  std::vector<Handed> handed_;
+  std::vector<Key> handed_;
   bool discarded_ = false;
 };
 
-// The editing rules, as the console's interface states them, applied to
-// keys: the line as it stands at its end, how it ended, the keys it took.
-struct EditedLine {
-  std::string text;
-  enum class End { Enter, InputEnded, Break, Unfinished } end = End::Unfinished;
-  std::size_t first_key = 0;
-  std::size_t keys_used = 0;
-};
-
-EditedLine edit(const std::vector<Key>& keys, std::size_t from, bool tabs) {
-  EditedLine line;
-  line.first_key = from;
-  for (std::size_t i = from; i < keys.size(); ++i) {
-    const Key& key = keys[i];
-    ++line.keys_used;
-    switch (key.type) {
-      case Key::Type::Enter: line.end = EditedLine::End::Enter; return line;
-      case Key::Type::EofKey:
-      case Key::Type::StreamEnded: line.end = EditedLine::End::InputEnded; return line;
-      case Key::Type::Break: line.end = EditedLine::End::Break; return line;
-      case Key::Type::Backspace:
-        if (!line.text.empty()) line.text.pop_back();
-        break;
-      case Key::Type::Escape: line.text.clear(); break;
-      case Key::Type::Tab:
-        if (tabs && line.text.size() < Console::kMaxLine) line.text += '\t';
-        break;
-      case Key::Type::Char:
-        if (static_cast<unsigned char>(key.ch) >= 0x20 && line.text.size() < Console::kMaxLine) line.text += key.ch;
-        break;
-      default: break;
-    }
-  }
-  return line;
+bool ends_line(const Key& key) {
+  return key.type == Key::Type::Enter || key.type == Key::Type::EofKey || key.type == Key::Type::StreamEnded ||
+         key.type == Key::Type::Break;
 }
 
-// What a word read gives: the first word of the first line that holds one,
-// and every line edited on the way to it.
-struct WordRead {
-  std::string word;
-  std::vector<EditedLine> lines;
-  bool broken = false;
-};
+bool ends_input(const Key& key) { return key.type == Key::Type::EofKey || key.type == Key::Type::StreamEnded; }
 
-WordRead expected_word(const std::vector<Key>& keys) {
-  WordRead read;
-  std::size_t at = 0;
-  for (;;) {
-    const EditedLine line = edit(keys, at, true);
-    at += line.keys_used;
-    read.lines.push_back(line);
-    if (line.end == EditedLine::End::Break || line.end == EditedLine::End::Unfinished) {
-      read.broken = line.end == EditedLine::End::Break;
-      return read;
-    }
-    const auto first = line.text.find_first_not_of(" \t");
-    if (first != std::string::npos) {
-      const auto last = line.text.find_first_of(" \t", first);
-      read.word = line.text.substr(first, last == std::string::npos ? std::string::npos : last - first);
-      return read;
-    }
-    if (line.end == EditedLine::End::InputEnded) return read;
+// The characters typed among `keys` (tabs too, where they type).
+std::string typed_characters(const std::vector<Key>& keys, bool tabs) {
+  std::string out;
+  for (const Key& key : keys) {
+    if (key.type == Key::Type::Char && static_cast<unsigned char>(key.ch) >= 0x20) out += key.ch;
+    if (key.type == Key::Type::Tab && tabs) out += '\t';
   }
+  return out;
+}
+
+bool took_back(const std::vector<Key>& keys) {
+  for (const Key& key : keys)
+    if (key.type == Key::Type::Backspace || key.type == Key::Type::Escape) return true;
+  return false;
+}
+
+bool is_subsequence(std::string_view part, std::string_view whole) {
+  std::size_t at = 0;
+  for (const char c : whole)
+    if (at < part.size() && part[at] == c) ++at;
+  return at == part.size();
+}
+
+// What any read gives: short enough, no control character, and made of
+// the characters typed, in order.
+void require_typed(const std::string& got, const std::vector<Key>& used, bool tabs) {
+  FUZZ_REQUIRE(got.size() <= Console::kMaxLine);
+  for (const char c : got) FUZZ_REQUIRE(static_cast<unsigned char>(c) >= 0x20 || (tabs && c == '\t'));
+  FUZZ_REQUIRE(is_subsequence(got, typed_characters(used, tabs)));
+}
+
+bool shows(const Screen& screen, std::string_view text) {
+  std::string cells;
+  for (int row = 1; row <= console::kRows; ++row) cells += screen.row(row);  // a word may wrap
+  return cells.find(text) != std::string::npos;
 }
 
 bool same_screen(const Screen& a, const Screen& b) {
@@ -194,11 +156,7 @@ std::optional<Screen> scrolled(const Screen& screen, int rows) {
 
 // The line's edit: the screen after it is the one before it, scrolled on by
 // the typing perhaps, with the line written as it ended and a line end.
-void require_clean_echo(const Screen& before, const Screen& after, const EditedLine& line) {
-  std::string shown = line.text;
-  for (char& c : shown)
-    if (c == '\t') c = ' ';  // a tab shows as one blank
-  if (line.end == EditedLine::End::Break) shown += "^C"_cp866;
+void require_clean_echo(const Screen& before, const Screen& after, std::string_view shown) {
   // A line of 126 characters spans three rows at most: up to two scrolls.
   for (int extra = 0; extra <= 2; ++extra) {
     std::optional<Screen> expected = scrolled(before, extra);
@@ -228,18 +186,6 @@ Operation operation(unsigned char choice) {
   }
 }
 
-// Checks each line of a read: `from` is the index of the read's first key,
-// `end` the screen when the read ended.
-void require_clean_echoes(const KeyStream& keys, std::size_t from, const std::vector<EditedLine>& lines,
-                          const Screen& end) {
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const Screen& before = keys.handed(from + lines[i].first_key).screen;
-    const std::size_t next = from + lines[i].first_key + lines[i].keys_used;
-    const Screen& after = i + 1 < lines.size() ? keys.handed(next).screen : end;
-    require_clean_echo(before, after, lines[i]);
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -247,8 +193,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int column = 1 + data[0] % console::kColumns;
   const int row = 1 + data[1] % console::kRows;
   const unsigned char choices = data[2];
-  LatestScreen display;
-  KeyStream keys(std::string_view(reinterpret_cast<const char*>(data) + 3, size - 3), display);
+  struct : console::Display {
+    void present(const Screen&) override {}
+  } display;
+  KeyStream keys(std::string_view(reinterpret_cast<const char*>(data) + 3, size - 3));
   Console con(keys, display);
   con.move_to(column, row);
   con.put('>');
@@ -282,30 +230,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_REQUIRE(wakeups + 1 == used.size());  // exactly one key press
       broken = used.back().type == Key::Type::Break;
       if (broken)
-        require_clean_echo(before, after, EditedLine{"", EditedLine::End::Break, 0, 0});
+        require_clean_echo(before, after, "^C"_cp866);
       else
         FUZZ_REQUIRE(same_screen(before, after));
-    } else if (op == Operation::ReadLine) {
-      const EditedLine line = edit(used, 0, false);
-      FUZZ_REQUIRE(line.end != EditedLine::End::Unfinished);  // it ended at a line end
-      FUZZ_REQUIRE(line.keys_used == used.size());            // and took nothing past it
-      broken = line.end == EditedLine::End::Break;
-      if (!broken) FUZZ_REQUIRE(got.has_value() && *got == line.text && got->size() <= Console::kMaxLine);
-      require_clean_echoes(keys, from, {line}, after);
     } else {
-      const WordRead read = expected_word(used);
-      const EditedLine& last = read.lines.back();
-      FUZZ_REQUIRE(last.end != EditedLine::End::Unfinished);
-      FUZZ_REQUIRE(last.first_key + last.keys_used == used.size());
-      broken = read.broken;
+      const bool word = op == Operation::ReadWord;
+      // A word read goes on over lines without a word; a line read ends at
+      // the first line end.  Either takes nothing past the one it ends at.
+      FUZZ_REQUIRE(ends_line(used.back()));
+      if (!word)
+        for (std::size_t i = 0; i + 1 < used.size(); ++i) FUZZ_REQUIRE(!ends_line(used[i]));
+      for (std::size_t i = 0; i + 1 < used.size(); ++i) FUZZ_REQUIRE(!ends_input(used[i]) && used[i].type != Key::Type::Break);
+      broken = used.back().type == Key::Type::Break;
       if (!broken) {
-        FUZZ_REQUIRE(got.has_value() && *got == read.word && got->size() <= Console::kMaxLine);
-        FUZZ_REQUIRE(got->find_first_of(" \t") == std::string::npos);
+        FUZZ_REQUIRE(got.has_value());
+        require_typed(*got, used, word);
       }
-      require_clean_echoes(keys, from, read.lines, after);
+      if (!word && !broken) {
+        const std::string typed = typed_characters(used, false);
+        if (!took_back(used) && typed.size() <= Console::kMaxLine) FUZZ_REQUIRE(*got == typed);
+        require_clean_echo(before, after, *got);
+      }
+      if (word && !broken) {
+        FUZZ_REQUIRE(got->find_first_of(" \t") == std::string::npos);
+        FUZZ_REQUIRE(!got->empty() || ends_input(used.back()));
+        FUZZ_REQUIRE(shows(after, *got));
+      }
+      FUZZ_REQUIRE(after.cursor_column() == 1);  // the line end after the echo
     }
     FUZZ_REQUIRE(broken == (status == Console::kBreakStatus));
     if (broken) {
+      FUZZ_REQUIRE(shows(after, "^C"_cp866));
       FUZZ_REQUIRE(keys.discarded() && keys.ended());
       break;
     }

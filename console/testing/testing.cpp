@@ -1,6 +1,7 @@
 #include "console/testing.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -8,21 +9,40 @@
 
 #include "console/program.hpp"
 
+namespace console {
+
+void PrintTo(const Key& key, std::ostream* out) {
+  // In the order of Key::Type.
+  static constexpr const char* kNames[] = {"Char",  "Enter",  "Backspace",   "Escape", "Tab",   "Other",
+                                           "Break", "EofKey", "StreamEnded", "Wakeup", "Redraw"};
+  static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Type::Redraw) + 1);
+  const auto type = static_cast<std::size_t>(key.type);
+  if (type < std::size(kNames))
+    *out << kNames[type];
+  else
+    *out << "Key type " << type;
+  if (key.type != Key::Type::Char && key.ch == 0) return;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(key.ch);
+  *out << " 0x" << kHex[byte >> 4] << kHex[byte & 0xF];
+  if (byte >= 0x20 && byte < 0x7F) *out << " '" << key.ch << "'";
+}
+
+}  // namespace console
+
 namespace console::testing {
 
 ScriptedKeys::ScriptedKeys(std::vector<std::string_view> bursts) : bursts_(std::move(bursts)) {}
 
-Key ScriptedKeys::next_key() {
-  for (;;) {
-    if (auto key = decoder_.next()) return *key;
-    if (typed_ == bursts_.size()) {
-      decoder_.end_of_input();
-      if (auto key = decoder_.next()) return *key;
-      return Key::of(Key::Type::StreamEnded);
-    }
-    decoder_.feed(bursts_[typed_++]);
-    if (typed_ < bursts_.size()) decoder_.elapse(KeyDecoder::kEscapeTimeoutMs);
-  }
+// Once the bursts are all typed, the input ends.
+ScriptedKeys::Taken ScriptedKeys::take_input() { return typed_ == bursts_.size() ? Taken::Ended : Taken::None; }
+
+// Each wait types the next burst; the pause after it (but the last) times
+// out whatever it left pending.
+ScriptedKeys::Waited ScriptedKeys::wait_input(int) {
+  decoder_.feed(bursts_[typed_++]);
+  if (typed_ < bursts_.size()) decoder_.elapse(KeyDecoder::kEscapeTimeoutMs);
+  return Waited::Input;
 }
 
 Shot RecordingDisplay::shot(const Screen& screen) {

@@ -111,6 +111,35 @@ class ConsoleModes(TerminalTestCase):
                     pane.expect_screen(want)
 
 
+class DumbTerminal(TerminalTestCase):
+    """TERM=dumb at the console: the text dump on it, read as it comes."""
+
+    HEIGHT = 60  # two pages of the dump, each with its page break, in view
+
+    @classmethod
+    def dump_in_view(cls, pages):
+        """What the terminal shows of the dump's pages: each page's rows,
+        then the page break's line ends (a terminal takes FF as a line
+        feed), the cursor on the row after them."""
+        lines = []
+        for page in pages:
+            lines += page + ["", ""]
+        return (lines + [""])[-cls.HEIGHT:]
+
+    def test_the_date_prompt_shows_before_the_date_is_typed(self):
+        rest = {"squarebox": "05031990\rkk", "squaregrid": "12031985\rk"}
+        for program, path in PROGRAMS.items():
+            # TERM set for the program itself: tmux gives its panes its own.
+            with self.subTest(program=program), Pane(["env", "TERM=dumb"] + command([path]),
+                                                     height=self.HEIGHT) as pane:
+                title = model_screens([path], "")[0]
+                pane.expect_screen(self.dump_in_view([title]), timeout=30)
+                pane.type("x")
+                pane.expect_screen(self.dump_in_view([title, screen_at_read([path], "x")]))
+                pane.type(rest[program])
+                self.assertEqual(pane.wait_exit(timeout=30), 0)
+
+
 class KeyEvents(TerminalTestCase):
     """Each key as the console reports it, typed at the date prompt."""
 

@@ -86,9 +86,11 @@ def _hold_desktop(prefix):
 
 
 def stop(prefix):
-    """Ends the prefix's wineserver and every process in it."""
-    subprocess.run([wineserver(), "-k"], env=environment(prefix), stdin=subprocess.DEVNULL,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+    """Ends the prefix's wineserver and every process in it, and waits until
+    the server has gone (it writes the prefix's registry as it goes)."""
+    for how in ("-k", "-w"):
+        subprocess.run([wineserver(), how], env=environment(prefix), stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
     holder = _holders.pop(prefix, None)
     if holder:
         holder.stdin.close()

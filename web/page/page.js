@@ -2,10 +2,10 @@
 // the choice of program by the address (#squarebox, #squaregrid) and a new
 // run after one ends.
 //
-// The module asks the page for four things (see src/browser.cpp): write
-// bytes to the terminal, wait for typed bytes, take them, and drop the ones
-// typed ahead; and it hands over the run's text dump, page by page, and
-// word of each line read begun (src/reading.cpp).  Everything the emulator
+// The module asks the page for four things (see the browser back end,
+// console/browser/src/browser.cpp): write bytes to the terminal, wait for
+// typed bytes, take them, and drop the ones typed ahead; and it hands over
+// the run's text dump, page by page, and word of each line read begun.  Everything the emulator
 // sends for a key press or a paste goes, as UTF-8 bytes, to the run that
 // is on.
 'use strict';

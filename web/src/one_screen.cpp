@@ -4,7 +4,7 @@
 // programs' own.
 #include <emscripten.h>
 
-#include "browser.hpp"
+#include "console/browser/browser.hpp"
 #include "console/cp866.hpp"
 
 namespace {
@@ -24,8 +24,8 @@ void one_screen(console::Console& con) {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int run_squarebox() { return console::web::run_in_browser(one_screen); }
+EMSCRIPTEN_KEEPALIVE int run_squarebox() { return console::browser::run_in_browser(one_screen); }
 
-EMSCRIPTEN_KEEPALIVE int run_squaregrid() { return console::web::run_in_browser(one_screen); }
+EMSCRIPTEN_KEEPALIVE int run_squaregrid() { return console::browser::run_in_browser(one_screen); }
 
 }

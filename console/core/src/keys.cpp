@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/control_keys.hpp"
 #include "console/cp866.hpp"
 
 namespace console {
@@ -77,9 +78,9 @@ void KeyDecoder::step(unsigned char b) {
         release_held_escape();
         escape_held_ = true;  // the Esc key, or the Alt of the sequence that follows
         length_ = 1;
-      } else if (b == 0x03) {
+      } else if (control_character_key(b) == Key::of(Key::Type::Break)) {
         release_held_escape();
-        emit(Key::of(Key::Type::Break));  // Ctrl-C ends the program, Alt or not
+        emit(control_character_key(b));  // Ctrl-C ends the program, Alt or not
         reset();
       } else if (b < 0x20) {
         // Alt with Enter, Backspace, Tab or another control key: the key
@@ -251,18 +252,13 @@ void KeyDecoder::ground(unsigned char b) {
     }
     return;
   }
-  switch (b) {
-    case kEsc: state_ = State::Escape; return;
-    case '\r': emit(Key::of(Key::Type::Enter)); after_cr_ = true; return;
-    case '\n': if (!after_cr) emit(Key::of(Key::Type::Enter)); return;
-    case 0x7F:
-    case 0x08: emit(Key::of(Key::Type::Backspace)); return;
-    case '\t': emit(Key::of(Key::Type::Tab)); return;
-    case 0x03: emit(Key::of(Key::Type::Break)); return;
-    case 0x04:
-    case 0x1A: emit(Key::of(Key::Type::EofKey)); return;
-    default:
-      emit(b < 0x20 ? Key::of(Key::Type::Other) : Key::character(static_cast<char>(b)));
+  if (b == kEsc) {
+    state_ = State::Escape;  // a key of its own, or the start of a sequence
+  } else if (b >= 0x20 && b != 0x7F) {
+    emit(Key::character(static_cast<char>(b)));
+  } else if (b != '\n' || !after_cr) {  // the LF of a CR LF is no key of its own
+    emit(control_character_key(b));
+    after_cr_ = b == '\r';
   }
 }
 

@@ -1,8 +1,11 @@
 #include "console/standard_streams.hpp"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "console/both_displays.hpp"
+#include "console/text_dump.hpp"
 
 namespace console {
 
@@ -28,10 +31,42 @@ RunOutcome run_on_displays(const Program& program, KeySource& keys, Display* scr
   return outcome;
 }
 
-int report_outcome(const RunOutcome& outcome, const char* name, std::string (*reason)(int error)) {
+int report_outcome(const RunOutcome& outcome, const char* name, const std::function<std::string(int error)>& reason) {
   if (!outcome.failure) return outcome.status;
   std::fprintf(stderr, "%s: %s: %s\n", name, outcome.failure->what, reason(outcome.failure->error).c_str());
   return 1;
+}
+
+namespace {
+
+// A dumb terminal runs no escape sequence at all.
+bool dumb_terminal() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strcmp(term, "dumb") == 0;
+}
+
+}  // namespace
+
+int run_on_standard_streams(const Program& program, StandardStreams& streams, const char* name) {
+  const bool output_terminal = streams.output_is_terminal();
+  const DisplayChoice choice = choose_displays({streams.input_is_terminal(), output_terminal, dumb_terminal()});
+  RunOutcome outcome;
+  std::string refusal;
+  const bool taken = streams.take(choice.screens, [&](StreamsRun& run) {
+    const StreamsRun::Parts parts = run.parts();
+    std::optional<TerminalDisplay> screens;
+    std::optional<TextDumpDisplay> dump;
+    if (parts.screens) screens.emplace(*parts.screens, parts.screen_encoding);
+    // On a terminal (a dumb one) the dump is read as it comes.
+    if (choice.text_dump) dump.emplace(parts.standard_output, output_terminal);
+    outcome = run_on_displays(program, parts.keys, screens ? &*screens : nullptr, dump ? &*dump : nullptr);
+    run.restore();
+  }, refusal);
+  if (!taken) {
+    std::fprintf(stderr, "%s: %s\n", name, refusal.c_str());
+    return 1;
+  }
+  return report_outcome(outcome, name, [&streams](int error) { return streams.error_reason(error); });
 }
 
 }  // namespace console

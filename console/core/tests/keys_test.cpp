@@ -1,4 +1,5 @@
 #include "console/keys.hpp"
+#include "console/testing.hpp"
 
 #include <gtest/gtest.h>
 
@@ -124,11 +125,13 @@ TEST(KeyDecoder, lone_escape_waits_for_the_timeout) {
 }
 
 TEST(KeyDecoder, a_byte_before_the_timeout_restarts_it) {
+  // Each pause just short of the timeout, and the two together longer.
+  constexpr int kPause = KeyDecoder::kEscapeTimeoutMs - 1;
   KeyDecoder d;
   d.feed("\x1b");
-  d.elapse(30);
+  d.elapse(kPause);
   d.feed("[");
-  d.elapse(30);
+  d.elapse(kPause);
   d.feed("B");
   EXPECT_EQ(take_all(d), std::vector<Key>{k(T::Other)});
 }

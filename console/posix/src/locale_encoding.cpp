@@ -1,4 +1,4 @@
-#include "console/locale_encoding.hpp"
+#include "console/posix/locale_encoding.hpp"
 
 #include <iconv.h>
 #include <langinfo.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-namespace console {
+namespace console::posix {
 namespace {
 
 std::string normalised(const char* codeset) {
@@ -56,4 +56,4 @@ Encoding codeset_encoding(const char* codeset) {
   return e;
 }
 
-}  // namespace console
+}  // namespace console::posix

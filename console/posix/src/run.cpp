@@ -1,84 +1,92 @@
+// run() on a Unix terminal: what the standard descriptors are, and the
+// terminal state, keys and outputs a run on them takes.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
-#include <optional>
-#include <string>
 
-#include "console/locale_encoding.hpp"
-#include "console/program.hpp"
+#include "console/posix/locale_encoding.hpp"
+#include "console/posix/terminal.hpp"
 #include "console/standard_streams.hpp"
-#include "console/terminal.hpp"
 
-namespace console {
+namespace console::posix {
 namespace {
 
 // The controlling terminal, when it is the terminal the keys come from: the
 // screens are drawn there while standard output goes to a file.  -1 if none.
-int open_keyboard_terminal(int input_fd) {
-  if (tcgetsid(input_fd) != getsid(0)) return -1;  // the keys come from another terminal
+int open_keyboard_terminal() {
+  if (tcgetsid(STDIN_FILENO) != getsid(0)) return -1;  // the keys come from another terminal
   return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
 }
 
-bool dumb_terminal() {
-  const char* term = std::getenv("TERM");
-  return term != nullptr && std::strcmp(term, "dumb") == 0;
-}
+// A descriptor the run opened, closed after everything that uses it.
+struct OpenedDescriptor {
+  int fd;
+  ~OpenedDescriptor() { if (fd >= 0) ::close(fd); }
+};
 
-std::string error_reason(int error) { return std::strerror(error); }
+class DescriptorsRun : public StreamsRun {
+ public:
+  DescriptorsRun(bool input_terminal, ScreenPlace screens)
+      : opened_{screens == ScreenPlace::KeyboardTerminal ? open_keyboard_terminal() : -1},
+        screen_fd_(screens == ScreenPlace::StandardOutput ? STDOUT_FILENO : opened_.fd),
+        state_(input_terminal ? STDIN_FILENO : -1, screen_fd_),
+        keys_(STDIN_FILENO, encoding_.decoder(), input_terminal, &state_) {
+    if (screen_fd_ >= 0) terminal_.emplace(screen_fd_, &state_);
+  }
+  Parts parts() override { return {keys_, terminal_ ? &*terminal_ : nullptr, encoding_, standard_output_}; }
+  void restore() override { state_.restore(); }
+
+ private:
+  // Built in place: it is large, and the run is deep enough already.
+  Encoding encoding_ = locale_encoding();
+  OpenedDescriptor opened_;  // the terminal of the keys, opened for the screens
+  int screen_fd_;            // where the screens go, or -1
+  TerminalState state_;
+  FdKeySource keys_;
+  std::optional<FdTerminal> terminal_;
+  FdSink standard_output_{STDOUT_FILENO};
+};
+
+class StandardDescriptors : public StandardStreams {
+ public:
+  bool input_is_terminal() const override { return input_terminal_; }
+  bool output_is_terminal() const override { return isatty(STDOUT_FILENO) == 1; }
+  bool take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run, std::string&) override {
+    DescriptorsRun descriptors(input_terminal_, screens);
+    run(descriptors);
+    return true;  // the dump stands in where no screens can be drawn
+  }
+  std::string error_reason(int error) const override { return std::strerror(error); }
+
+ private:
+  bool input_terminal_ = isatty(STDIN_FILENO) == 1;
+};
 
 // A standard descriptor closed at the start (squarebox >&-) is held by
 // /dev/null opened the other way round: no file the program opens takes its
 // number, and a write to it (or a read) still fails with EBADF.
+void hold(int fd) {
+  // The lowest free number, which is fd: the ones below it are open or held.
+  const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
+  if (held <= fd) return;
+  dup2(held, fd);
+  ::close(held);
+}
+
 void hold_closed_standard_descriptors() {
-  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    // The lowest free number, which is fd: the ones below it are open or held.
-    const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-    if (held > fd) {
-      dup2(held, fd);
-      ::close(held);
-    }
-  }
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) hold(fd);
 }
 
 }  // namespace
+}  // namespace console::posix
 
-int run(const Program& program, const char* name) {
-  hold_closed_standard_descriptors();
+int console::run(const Program& program, const char* name) {
+  posix::hold_closed_standard_descriptors();
   std::setlocale(LC_CTYPE, "");
-  const bool input_terminal = isatty(STDIN_FILENO) == 1;
-  const DisplayChoice choice = choose_displays({input_terminal, isatty(STDOUT_FILENO) == 1, dumb_terminal()});
-  const Encoding encoding = locale_encoding();
-
-  int screen_fd = -1;  // where the screens are drawn, if anywhere
-  bool screen_opened = false;
-  if (choice.screens == ScreenPlace::StandardOutput) {
-    screen_fd = STDOUT_FILENO;
-  } else if (choice.screens == ScreenPlace::KeyboardTerminal) {
-    screen_fd = open_keyboard_terminal(STDIN_FILENO);
-    screen_opened = screen_fd >= 0;
-  }
-
-  RunOutcome outcome;
-  {
-    TerminalState state(input_terminal ? STDIN_FILENO : -1, screen_fd);
-    FdKeySource keys(STDIN_FILENO, encoding.decoder(), input_terminal, &state);
-    std::optional<FdTerminal> terminal;
-    std::optional<TerminalDisplay> screens;
-    FdSink standard_output(STDOUT_FILENO);
-    std::optional<TextDumpDisplay> dump;
-    if (screen_fd >= 0) screens.emplace(terminal.emplace(screen_fd, &state), encoding);
-    // On a terminal (a dumb one) the dump is read as it comes.
-    if (choice.text_dump) dump.emplace(standard_output, isatty(STDOUT_FILENO) == 1);
-    outcome = run_on_displays(program, keys, screens ? &*screens : nullptr, dump ? &*dump : nullptr);
-    state.restore();
-  }
-  if (screen_opened) ::close(screen_fd);
-  return report_outcome(outcome, name, error_reason);
+  posix::StandardDescriptors streams;
+  return run_on_standard_streams(program, streams, name);
 }
-
-}  // namespace console

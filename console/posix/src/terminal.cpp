@@ -1,16 +1,18 @@
-#include "console/terminal.hpp"
+#include "console/posix/terminal.hpp"
 
 #include <poll.h>
+#include <sys/select.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
 #include "console/input_drain.hpp"
 
-namespace console {
+namespace console::posix {
 
 void write_all(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
@@ -31,49 +33,54 @@ void write_all(int fd, const char* bytes, std::size_t size) {
 
 // ==== Keys from a file descriptor ====
 
-Key FdKeySource::next_key() {
-  for (;;) {
-    if (auto key = decoder_.next()) return *key;
-    // Taken first: a job stopped here from the background comes back with
-    // a redraw to do.
-    if (state_ && terminal_ && !ended_ && !state_->take_terminal()) throw IoError{"read error", EIO};
-    if (state_ && state_->take_redraw_request()) return Key::of(Key::Type::Redraw);
-    if (ended_) return Key::of(Key::Type::StreamEnded);
-    const int timeout = decoder_.timeout_ms();
-    pollfd p{fd_, POLLIN, 0};
-    const int ready = poll(&p, 1, timeout);
-    if (ready < 0 && errno == EINTR) return Key::of(Key::Type::Wakeup);
-    if (ready < 0) throw IoError{"read error", errno};
-    if (ready == 0) {
-      decoder_.elapse(timeout);
-      continue;
-    }
-    if (!read_some()) return Key::of(Key::Type::Wakeup);
-  }
+KeyLoop::Waited wait_readable(int fd, int wakeup_fd, int timeout_ms) {
+  // select() cannot watch a descriptor past FD_SETSIZE.
+  if (fd >= FD_SETSIZE || wakeup_fd >= FD_SETSIZE) throw IoError{"read error", EBADF};
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(fd, &readable);
+  if (wakeup_fd >= 0) FD_SET(wakeup_fd, &readable);
+  timeval limit{timeout_ms / 1000, (timeout_ms % 1000) * 1000};
+  const int ready = select(std::max(fd, wakeup_fd) + 1, &readable, nullptr, nullptr, timeout_ms < 0 ? nullptr : &limit);
+  if (ready < 0 && errno == EINTR) return KeyLoop::Waited::Woken;
+  if (ready < 0) throw IoError{"read error", errno};
+  if (ready == 0) return KeyLoop::Waited::TimedOut;
+  if (wakeup_fd >= 0 && FD_ISSET(wakeup_fd, &readable)) return KeyLoop::Waited::Woken;
+  return KeyLoop::Waited::Input;
 }
 
-bool FdKeySource::read_some() {
+std::optional<Key> FdKeySource::before_wait(bool ended) {
+  if (!state_) return std::nullopt;
+  // Taken first: a job stopped here from the background comes back with
+  // a redraw to do.
+  if (terminal_ && !ended && !state_->take_terminal()) throw IoError{"read error", EIO};
+  if (state_->take_redraw_request()) return Key::of(Key::Type::Redraw);
+  return std::nullopt;
+}
+
+KeyLoop::Waited FdKeySource::wait_input(int timeout_ms) {
+  if (!state_) return wait_readable(fd_, -1, timeout_ms);
+  const Waited waited = wait_readable(fd_, state_->wakeup_fd(), timeout_ms);
+  // The wake-ups are taken after the wait; the redraw they ask for is
+  // seen by the next before_wait().
+  if (waited == Waited::Woken) state_->take_wakeups();
+  return waited;
+}
+
+// Reads what is there once and decodes it.
+KeyLoop::Taken FdKeySource::take_input() {
+  if (state_ && terminal_ && !state_->take_terminal()) return Taken::None;  // next_key reports it
+  if (wait_readable(fd_, -1, 0) != Waited::Input) return Taken::None;
   char buffer[4096];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n > 0) {
     decoder_.feed({buffer, static_cast<std::size_t>(n)});
-  } else if (n == 0) {
-    ended_ = true;  // end of file
-    decoder_.end_of_input();
-  } else if (errno == EINTR) {
-    return false;
-  } else if (errno != EAGAIN && errno != EWOULDBLOCK) {
-    throw IoError{"read error", errno};  // a terminal that hung up gives EIO
+    return Taken::Some;
   }
-  return true;
-}
-
-bool FdKeySource::key_ready() {
-  if (decoder_.has_key() || ended_) return true;
-  if (state_ && terminal_ && !state_->take_terminal()) return false;  // next_key reports it
-  pollfd p{fd_, POLLIN, 0};
-  if (poll(&p, 1, 0) != 1) return false;
-  return read_some() && (decoder_.has_key() || ended_);
+  if (n == 0) return Taken::Ended;  // end of file
+  if (errno == EINTR) return Taken::Interrupted;
+  if (errno != EAGAIN && errno != EWOULDBLOCK) throw IoError{"read error", errno};  // a terminal that hung up gives EIO
+  return Taken::None;
 }
 
 namespace {
@@ -84,12 +91,18 @@ class TerminalInput : public DrainedInput {
   explicit TerminalInput(int fd) : fd_(fd) {}
   void flush() override { tcflush(fd_, TCIFLUSH); }
   bool input_within(std::chrono::milliseconds time) override {
+#ifdef __linux__
     pollfd p{fd_, POLLIN, 0};
     const int ready = poll(&p, 1, static_cast<int>(time.count()));
     if (ready < 0) return errno == EINTR;  // a signal: the drain goes on
     // Not when hung up: a pseudo-terminal whose far end closed reports
     // POLLIN with its POLLHUP, and has nothing more to drop.
     return ready > 0 && (p.revents & POLLIN) && !(p.revents & (POLLHUP | POLLERR | POLLNVAL));
+#else
+    // Elsewhere select(): macOS polls no terminal.  A terminal that hung
+    // up reads as ready there, and the drain runs to its bound.
+    return wait_readable(fd_, -1, static_cast<int>(time.count())) != KeyLoop::Waited::TimedOut;
+#endif
   }
 
  private:
@@ -99,8 +112,7 @@ class TerminalInput : public DrainedInput {
 }  // namespace
 
 // The rest of a paste may still be on its way when the run ends.
-void FdKeySource::discard_pending() {
-  decoder_.discard();
+void FdKeySource::drop_input() {
   if (!terminal_ || (state_ && !state_->take_terminal())) return;
   TerminalInput input(fd_);
   drain_until_quiet(input);
@@ -125,4 +137,4 @@ void FdTerminal::keep_restore_sequence(std::string_view bytes) {
   if (state_) state_->set_restore_sequence(bytes);
 }
 
-}  // namespace console
+}  // namespace console::posix

@@ -1,5 +1,6 @@
-#include "console/terminal_state.hpp"
+#include "console/posix/terminal_state.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace console {
+namespace console::posix {
 namespace {
 
 // The state the handlers act on; a handler can reach nothing else.
@@ -66,7 +67,22 @@ void on_continue_signal(int) {
 }
 
 void on_resize_signal(int) {
+  const int saved_errno = errno;
   if (TerminalState* state = g_active.load()) state->request_redraw();
+  errno = saved_errno;
+}
+
+// Both ends close on exec; the write end never blocks a handler (a full
+// pipe already wakes the wait), and the read end is emptied without a wait.
+void open_self_pipe(int (&fds)[2]) {
+  if (pipe(fds) != 0) {
+    fds[0] = fds[1] = -1;
+    return;
+  }
+  for (const int fd : fds) {
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  }
 }
 
 }  // namespace
@@ -89,7 +105,7 @@ TerminalState::TerminalState(int input_terminal, int output_terminal)
                                            | INPCK   // no parity check
                                            | IXON);  // Ctrl-S and Ctrl-Q are keys, not flow control
     // No output processing where the display draws: it sends CR LF itself.
-    // A text dump on the terminal (TERM=dumb) keeps LF as a line end.
+    // A text dump on the terminal (no screens drawn there) keeps LF as a line end.
     if (output_fd_ >= 0) raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     raw_.c_cflag |= CS8;
     raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO      // the console echoes what it accepts
@@ -99,12 +115,17 @@ TerminalState::TerminalState(int input_terminal, int output_terminal)
     raw_.c_cc[VMIN] = 1;
     raw_.c_cc[VTIME] = 0;
   }
+  open_self_pipe(wakeup_);
   g_active.store(this);
   install_handlers();
   take_terminal();  // raw at once, so that nothing typed ahead is echoed; a failure shows at the first use
 }
 
-TerminalState::~TerminalState() { restore(); }
+TerminalState::~TerminalState() {
+  restore();
+  for (const int fd : wakeup_)
+    if (fd >= 0) ::close(fd);
+}
 
 void TerminalState::install_handlers() {
   const auto handle = [this](int sig, void (*handler)(int)) {
@@ -182,6 +203,26 @@ bool TerminalState::take_redraw_request() {
   return true;
 }
 
+void TerminalState::request_redraw() {
+  redraw_ = 1;
+  wake_up();
+}
+
+// Async-signal-safe: a write.
+void TerminalState::wake_up() {
+  if (wakeup_[1] < 0) return;
+  const char byte = 0;
+  const ssize_t ignored = ::write(wakeup_[1], &byte, 1);
+  (void)ignored;
+}
+
+void TerminalState::take_wakeups() {
+  if (wakeup_[0] < 0) return;
+  char bytes[64];
+  while (::read(wakeup_[0], bytes, sizeof bytes) > 0) {
+  }
+}
+
 // Async-signal-safe: write, tcgetpgrp, getpgrp and tcsetattr only.  From the
 // background the terminal is not touched: the program gave it back when it
 // stopped, and a write or a mode change there would only stop it again.
@@ -205,7 +246,7 @@ void TerminalState::take_back_from_signal() {
     tcsetattr(input_fd_, TCSANOW, &raw_);
     raw_in_force_ = 1;
   }
-  redraw_ = 1;
+  request_redraw();
 }
 
 void TerminalState::restore() {
@@ -219,4 +260,4 @@ void TerminalState::restore() {
   g_active.store(nullptr);
 }
 
-}  // namespace console
+}  // namespace console::posix

@@ -1,9 +1,6 @@
 // Keys read from a file descriptor: a pipe whose writer stays open, and a
 // pseudo-terminal in raw mode.
 #include <fcntl.h>
-#include <poll.h>
-#include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -13,11 +10,18 @@
 #include <string_view>
 #include <thread>
 
-#include "console/terminal.hpp"
+#include "console/input_drain.hpp"
+#include "console/posix/terminal.hpp"
+#include "console/testing.hpp"
+#include "pseudo_terminal.hpp"
 
-using console::FdKeySource;
+using console::posix::FdKeySource;
 using console::Key;
 using console::KeyDecoder;
+using console::posix::testing::PseudoTerminal;
+
+// The drain at the end of a run, as FdKeySource does it.
+constexpr console::DrainRule kDrain{};
 
 namespace {
 
@@ -32,41 +36,6 @@ struct Pipe {
     close(fds[1]);
   }
   int fds[2]{-1, -1};
-};
-
-// A pseudo-terminal whose far end the test types into; the near end is in
-// raw mode, as the program's session sets it.
-struct PseudoTerminal {
-  PseudoTerminal() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master, 0);
-    EXPECT_EQ(grantpt(master), 0);
-    EXPECT_EQ(unlockpt(master), 0);
-    const char* name = ptsname(master);
-    EXPECT_NE(name, nullptr);
-    if (name != nullptr) slave = open(name, O_RDWR | O_NOCTTY);
-    EXPECT_GE(slave, 0);
-    termios raw{};
-    EXPECT_EQ(tcgetattr(slave, &raw), 0);
-    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
-    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN | ISIG);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    EXPECT_EQ(tcsetattr(slave, TCSANOW, &raw), 0);
-  }
-  ~PseudoTerminal() {
-    close(slave);
-    close(master);
-  }
-  void type(std::string_view bytes) { write_bytes(master, bytes); }
-  // Whether typed bytes wait in the input queue (a pseudo-terminal passes
-  // them on a moment after they are written).
-  bool input_waiting() {
-    pollfd p{slave, POLLIN, 0};
-    return poll(&p, 1, 2000) == 1;
-  }
-  int master = -1;
-  int slave = -1;
 };
 
 }  // namespace
@@ -90,6 +59,7 @@ TEST(FdKeys, lone_esc_is_a_key_once_its_timeout_passes_with_no_further_byte) {
 
 TEST(FdKeys, discarding_drops_the_keys_decoded_and_the_terminals_input_queue) {
   PseudoTerminal tty;
+  tty.make_raw();
   FdKeySource keys(tty.slave, KeyDecoder(), true);
   tty.type("xyz");
   EXPECT_EQ(keys.next_key(), Key::character('x'));  // "y" and "z" read and decoded too
@@ -133,11 +103,12 @@ TEST(FdKeys, keys_read_ahead_are_ready_and_half_a_sequence_is_not) {
 // moment: what is typed well after that is the next program's.
 TEST(FdKeys, discarding_ends_once_the_input_is_quiet) {
   PseudoTerminal tty;
+  tty.make_raw();
   FdKeySource keys(tty.slave, KeyDecoder(), true);
   tty.type("pasted");
   ASSERT_TRUE(tty.input_waiting());
   std::thread typist([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    std::this_thread::sleep_for(6 * kDrain.quiet);
     tty.type("z");
   });
   keys.discard_pending();
@@ -150,13 +121,16 @@ TEST(FdKeys, discarding_ends_once_the_input_is_quiet) {
 // hold the end of the run for ever: the dropping stops after a while.
 TEST(FdKeys, discarding_input_that_never_pauses_ends_all_the_same) {
   PseudoTerminal tty;
+  tty.make_raw();
   FdKeySource keys(tty.slave, KeyDecoder(), true);
   std::atomic<bool> stop{false};
   std::atomic<bool> typing{true};
   std::thread typist([&] {
-    for (int i = 0; i < 500 && !stop; ++i) {  // 10 s at most
+    // A key well within each quiet time, for five times the limit at most.
+    const auto interval = kDrain.quiet / 5;
+    for (std::chrono::milliseconds typed{0}; typed < 5 * kDrain.limit && !stop; typed += interval) {
       tty.type("x");
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      std::this_thread::sleep_for(interval);
     }
     typing = false;
   });
@@ -170,14 +144,15 @@ TEST(FdKeys, discarding_input_that_never_pauses_ends_all_the_same) {
 // does not wait out the limit for it.
 TEST(FdKeys, discarding_on_a_terminal_that_hung_up_ends_at_once) {
   PseudoTerminal tty;
+  tty.make_raw();
   FdKeySource keys(tty.slave, KeyDecoder(), true);
-  close(tty.master);
-  tty.master = -1;
+  tty.hang_up();
   std::atomic<bool> done{false};
   std::atomic<bool> late{false};
   std::thread clock([&] {
-    for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    late = !done;  // a second passed, half the limit
+    const auto tick = std::chrono::milliseconds(10);
+    for (std::chrono::milliseconds waited{0}; waited < kDrain.limit / 2 && !done; waited += tick) std::this_thread::sleep_for(tick);
+    late = !done;  // half the limit passed
   });
   keys.discard_pending();
   done = true;

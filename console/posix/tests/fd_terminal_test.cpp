@@ -4,7 +4,6 @@
 #include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,7 +15,8 @@
 #include <thread>
 
 #include "console/cp866.hpp"
-#include "console/terminal.hpp"
+#include "console/posix/terminal.hpp"
+#include "pseudo_terminal.hpp"
 
 using namespace console::cp866::literals;
 
@@ -24,7 +24,7 @@ TEST(FdTerminal, a_pipe_has_no_size_and_gets_the_frames_of_the_models_80_by_25) 
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   fcntl(fds[0], F_SETFL, O_NONBLOCK);
-  console::FdTerminal terminal(fds[1]);
+  console::posix::FdTerminal terminal(fds[1]);
   EXPECT_EQ(terminal.size().rows, console::kRows);
   EXPECT_EQ(terminal.size().columns, console::kColumns);
   console::TerminalDisplay display(terminal, console::Encoding::utf8_encoding());
@@ -43,27 +43,17 @@ TEST(FdTerminal, a_pipe_has_no_size_and_gets_the_frames_of_the_models_80_by_25) 
 // A terminal that reports no size, or half of one (a pseudo-terminal whose
 // owner never set it), is taken to be the model's 80×25.
 TEST(FdTerminal, a_size_of_nothing_in_either_direction_is_taken_as_80_by_25) {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(grantpt(master), 0);
-  ASSERT_EQ(unlockpt(master), 0);
-  const int slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-  ASSERT_GE(slave, 0);
+  console::posix::testing::PseudoTerminal tty;
   struct Case {
     unsigned short rows, columns;
     int want_rows, want_columns;
   };
   for (const Case c : {Case{0, 0, 25, 80}, Case{30, 0, 25, 80}, Case{0, 100, 25, 80}, Case{30, 100, 30, 100}}) {
-    winsize ws{};
-    ws.ws_row = c.rows;
-    ws.ws_col = c.columns;
-    ASSERT_EQ(ioctl(master, TIOCSWINSZ, &ws), 0);
-    const console::TerminalSize size = console::FdTerminal(slave).size();
+    tty.set_size(c.rows, c.columns);
+    const console::TerminalSize size = console::posix::FdTerminal(tty.slave).size();
     EXPECT_EQ(size.rows, c.want_rows) << c.rows << "x" << c.columns;
     EXPECT_EQ(size.columns, c.want_columns) << c.rows << "x" << c.columns;
   }
-  close(slave);
-  close(master);
 }
 
 namespace {
@@ -103,7 +93,7 @@ TEST(WriteAll, a_write_cut_short_by_a_signal_or_refused_for_now_goes_on) {
     std::string failure;
     std::thread writer([&] {
       try {
-        console::write_all(fds[1], bytes.data(), bytes.size());
+        console::posix::write_all(fds[1], bytes.data(), bytes.size());
       } catch (const console::IoError& error) {
         failure = error.what;
       }

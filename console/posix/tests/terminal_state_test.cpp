@@ -1,6 +1,6 @@
 // The terminal state on a pseudo-terminal: raw mode, what restore() puts
 // back, and the background, where the terminal is never touched.
-#include "console/terminal_state.hpp"
+#include "console/posix/terminal_state.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,77 +20,14 @@
 #include <string>
 #include <string_view>
 
-#include "console/terminal.hpp"
+#include "console/posix/terminal.hpp"
+#include "console/testing.hpp"
+#include "pseudo_terminal.hpp"
 
-using console::TerminalState;
+using console::posix::TerminalState;
+using console::posix::testing::PseudoTerminal;
 
 namespace {
-
-// A pseudo-terminal that is not the controlling terminal of the test: the
-// test types at the far end and reads what the near end gets.
-struct PseudoTerminal {
-  PseudoTerminal() {
-    master = posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master, 0);
-    EXPECT_EQ(grantpt(master), 0);
-    EXPECT_EQ(unlockpt(master), 0);
-    const char* name = ptsname(master);
-    EXPECT_NE(name, nullptr);
-    if (name != nullptr) path = name;
-    slave = open(path.c_str(), O_RDWR | O_NOCTTY);
-    EXPECT_GE(slave, 0);
-  }
-  ~PseudoTerminal() {
-    close(slave);
-    close(master);
-  }
-  termios modes() const {
-    termios t{};
-    EXPECT_EQ(tcgetattr(slave, &t), 0);
-    return t;
-  }
-  void set_modes(const termios& t) { EXPECT_EQ(tcsetattr(slave, TCSANOW, &t), 0); }
-  // What the near end reads after the far end types `bytes`.
-  std::string typed_through(std::string_view bytes) {
-    EXPECT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    std::string got;
-    char buffer[64];
-    pollfd p{slave, POLLIN, 0};
-    while (got.size() < bytes.size() && poll(&p, 1, 2000) == 1) {
-      const ssize_t n = ::read(slave, buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
-  // What the far end reads, up to `expected`'s length or two seconds.
-  std::string typed_back(std::string_view expected) const {
-    std::string got;
-    char buffer[64];
-    pollfd p{master, POLLIN, 0};
-    while (got.size() < expected.size() && poll(&p, 1, 2000) == 1) {
-      const ssize_t n = ::read(master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
-  // What the far end got back, without waiting: an echo comes at once.
-  std::string echoed() const {
-    std::string got;
-    char buffer[64];
-    pollfd p{master, POLLIN, 0};
-    while (poll(&p, 1, 100) == 1) {
-      const ssize_t n = ::read(master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
-  std::string path;
-  int master = -1;
-  int slave = -1;
-};
 
 bool same_modes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
@@ -333,8 +270,8 @@ TEST(TerminalState, a_frame_or_a_read_from_the_background_waits_for_the_foregrou
         signal(SIGTTOU, stops_ignored ? SIG_IGN : SIG_DFL);
         signal(SIGTTIN, stops_ignored ? SIG_IGN : SIG_DFL);
         TerminalState state(ctty, ctty);
-        console::FdTerminal terminal(ctty, &state);
-        console::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
+        console::posix::FdTerminal terminal(ctty, &state);
+        console::posix::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
         if (::write(ready[1], "r", 1) != 1) _exit(13);
         if (::read(go[0], &c, 1) != 1) _exit(14);  // in the background now
         if (!read) {
@@ -412,7 +349,7 @@ TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_th
           if (::read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
           signal(SIGTTOU, SIG_DFL);
           TerminalState state(ctty, ctty);
-          console::FdTerminal terminal(ctty, &state);
+          console::posix::FdTerminal terminal(ctty, &state);
           if (::write(ready[1], "r", 1) != 1) _exit(12);
           if (::read(go[0], &c, 1) != 1) _exit(13);  // in the background now
           char result = 'w';
@@ -453,4 +390,20 @@ TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_th
   ASSERT_EQ(waitpid(keeper, &status, 0), keeper);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it kept trying; 3: it wrote from the background; 2: killed; 10 and up: set-up";
+}
+
+// A resize or a resume that comes after the key source last asked for a
+// redraw, but before its wait begins, still ends that wait: the handler
+// leaves a wake-up that the wait sees, whenever it begins.
+TEST(TerminalState, a_resize_or_resume_just_before_the_wait_for_keys_wakes_it) {
+  PseudoTerminal tty;  // nothing is ever typed on it
+  for (const int sig : {SIGWINCH, SIGCONT}) {
+    SCOPED_TRACE(strsignal(sig));
+    TerminalState state(-1, -1);
+    ASSERT_FALSE(state.take_redraw_request());  // as the key source asks before it waits
+    raise(sig);                                 // handled before the wait begins
+    EXPECT_EQ(console::posix::wait_readable(tty.slave, state.wakeup_fd(), 5000),
+              console::KeyLoop::Waited::Woken);
+    EXPECT_TRUE(state.take_redraw_request());
+  }
 }

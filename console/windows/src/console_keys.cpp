@@ -1,7 +1,8 @@
-#include "console/console_keys.hpp"
+#include "console/windows/console_keys.hpp"
 
 #include <algorithm>
 
+#include "console/control_keys.hpp"
 #include "console/cp866.hpp"
 
 namespace console::windows {
@@ -17,23 +18,6 @@ bool is_modifier(std::uint16_t key) {
          key == vk::kNumLock || key == vk::kScroll || key == vk::kLeftWindows || key == vk::kRightWindows ||
          (key >= vk::kLeftShift && key <= vk::kRightMenu) || key == vk::kProcessKey ||
          (key >= 0x15 && key <= 0x1A) || (key >= 0x1C && key <= 0x1F);  // input method keys
-}
-
-// A control character as a Unix terminal would send it, so that Ctrl with a
-// key means the same on both.
-Key control_character(char32_t c) {
-  switch (c) {
-    case 0x03: return Key::of(Key::Type::Break);
-    case 0x04:
-    case 0x1A: return Key::of(Key::Type::EofKey);
-    case 0x08:
-    case 0x7F: return Key::of(Key::Type::Backspace);
-    case 0x09: return Key::of(Key::Type::Tab);
-    case 0x0A:
-    case 0x0D: return Key::of(Key::Type::Enter);
-    case 0x1B: return Key::of(Key::Type::Escape);
-    default: return Key::of(Key::Type::Other);
-  }
 }
 
 }  // namespace
@@ -82,7 +66,7 @@ std::optional<Key> ConsoleKeyMapper::press(const KeyEventRecord& record) {
   if (unit != 0) return character(unit);
   // Ctrl with a letter that the layout gave no character.
   if (ctrl && record.virtual_key >= 'A' && record.virtual_key <= 'Z')
-    return control_character(static_cast<char32_t>(record.virtual_key - 'A' + 1));
+    return control_character_key(static_cast<char32_t>(record.virtual_key - 'A' + 1));
   return Key::of(Key::Type::Other);  // function, cursor and editing keys
 }
 
@@ -97,7 +81,7 @@ std::optional<Key> ConsoleKeyMapper::character(char16_t unit) {
     c = 0x10000 + ((static_cast<char32_t>(high_surrogate_) - 0xD800) << 10) + (c - 0xDC00);
     high_surrogate_ = 0;
   }
-  if (c < 0x20 || c == 0x7F) return control_character(c);
+  if (c < 0x20 || c == 0x7F) return control_character_key(c);
   const int byte = cp866::from_unicode(c);
   return byte < 0 ? Key::of(Key::Type::Other) : Key::character(static_cast<char>(byte));
 }

@@ -1,4 +1,4 @@
-#include "console/console_modes.hpp"
+#include "console/windows/console_modes.hpp"
 
 namespace console::windows {
 

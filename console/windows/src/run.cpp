@@ -1,18 +1,15 @@
+// run() on the Windows console: what the standard handles are, and the
+// console's state, keys and outputs a run on them takes, with the handler
+// of the console's events.
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <memory>
 #include <optional>
 
-#include "console/program.hpp"
 #include "console/standard_streams.hpp"
-#include "console/text_dump.hpp"
-#include "console/windows_console.hpp"
+#include "console/windows/windows_console.hpp"
 
-namespace console {
+namespace console::windows {
 namespace {
-
-using windows::ConsoleState;
 
 // The state the console control handler acts on; it runs on a thread of
 // its own and can reach nothing else.
@@ -58,11 +55,6 @@ class ConsoleEvents {
   ConsoleEvents& operator=(const ConsoleEvents&) = delete;
 };
 
-bool dumb_terminal() {
-  const char* term = std::getenv("TERM");
-  return term != nullptr && std::strcmp(term, "dumb") == 0;
-}
-
 // The console the keys come from, opened for its output: the screens are
 // drawn there while standard output goes to a file.  Null if none.
 HANDLE open_console_output() {
@@ -71,52 +63,83 @@ HANDLE open_console_output() {
   return h == INVALID_HANDLE_VALUE ? nullptr : h;
 }
 
-}  // namespace
+// The handle the run opened (null if none), closed after everything that
+// uses it.
+using OpenedHandle = std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)>;
 
-int run(const Program& program, const char* name) {
-  const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-  const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-  const bool input_console = windows::is_console(input);
-  const DisplayChoice choice = choose_displays({input_console, windows::is_console(output), dumb_terminal()});
-
-  HANDLE screen = nullptr;  // where the screens are drawn, if anywhere
-  bool screen_opened = false;
-  if (choice.screens == ScreenPlace::StandardOutput) {
-    screen = output;
-  } else if (choice.screens == ScreenPlace::KeyboardTerminal) {
-    screen = open_console_output();
-    screen_opened = screen != nullptr;
+class ConsoleRun : public StreamsRun {
+ public:
+  // `screen`: the console output the screens go to, or null; `opened`: the
+  // run opened it.
+  ConsoleRun(HANDLE input, bool input_console, HANDLE output, HANDLE screen, bool opened)
+      : opened_(opened ? screen : nullptr, CloseHandle),
+        console_(input_console ? input : nullptr, screen),
+        state_(console_),
+        standard_output_(output) {
+    if (input_console)
+      keys_ = std::make_unique<ConsoleKeySource>(input);
+    else
+      keys_ = std::make_unique<PipeKeySource>(input);
+    if (screen) terminal_.emplace(screen, state_);
+  }
+  // The console's modes taken for the run, and its events handled; false
+  // when it cannot draw the screens.
+  bool take() {
+    if (!state_.take()) return false;
+    events_.emplace(state_);
+    return true;
+  }
+  void restore() override { state_.restore(); }
+  Parts parts() override {
+    TerminalOutput* screens = terminal_ ? &*terminal_ : nullptr;
+    return {*keys_, screens, encoding_, standard_output_};
   }
 
-  RunOutcome outcome;
-  {
+ private:
+  OpenedHandle opened_;
+  Win32Console console_;
+  ConsoleState state_;
+  std::optional<ConsoleEvents> events_;
+  std::unique_ptr<KeySource> keys_;
+  std::optional<ConsoleTerminal> terminal_;
+  HandleSink standard_output_;
+  const Encoding encoding_ = Encoding::utf8_encoding();
+};
+
+class StandardHandles : public StandardStreams {
+ public:
+  bool input_is_terminal() const override { return is_console(input_); }
+  bool output_is_terminal() const override { return is_console(output_); }
+  bool take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run, std::string& refusal) override {
+    const bool own_screen = screens == ScreenPlace::KeyboardTerminal;
+    HANDLE screen = own_screen ? open_console_output() : screens == ScreenPlace::StandardOutput ? output_ : nullptr;
     // Before the console reports size changes to the program: this one is
     // no change of the user's.
-    if (screen && windows::running_under_wine()) windows::make_room_for_sequences(screen);
-    windows::Win32Console console(input_console ? input : nullptr, screen);
-    ConsoleState state(console);
-    if (!state.take()) {
-      if (screen_opened) CloseHandle(screen);
-      std::fprintf(stderr, "%s: this console cannot draw the screens (no virtual terminal sequences): "
-                           "Windows 10 or later is needed, or Windows Terminal\n", name);
-      return 1;
+    if (screen && running_under_wine()) make_room_for_sequences(screen);
+    ConsoleRun taken(input_, is_console(input_), output_, screen, own_screen && screen);
+    if (!taken.take()) {
+      refusal = "this console cannot draw the screens (no virtual terminal sequences): "
+                "Windows 10 or later is needed, or Windows Terminal";
+      return false;
     }
-    ConsoleEvents events(state);
-    std::optional<windows::ConsoleKeySource> console_keys;
-    std::optional<windows::PipeKeySource> pipe_keys;
-    KeySource& keys = input_console ? static_cast<KeySource&>(console_keys.emplace(input))
-                                    : pipe_keys.emplace(input);
-    std::optional<windows::ConsoleTerminal> terminal;
-    std::optional<TerminalDisplay> screens;
-    windows::HandleSink standard_output(output);
-    std::optional<TextDumpDisplay> dump;
-    if (screen) screens.emplace(terminal.emplace(screen, state), Encoding::utf8_encoding());
-    if (choice.text_dump) dump.emplace(standard_output);
-    outcome = run_on_displays(program, keys, screens ? &*screens : nullptr, dump ? &*dump : nullptr);
-    state.restore();
+    run(taken);
+    return true;
   }
-  if (screen_opened) CloseHandle(screen);
-  return report_outcome(outcome, name, windows::error_reason);
+  std::string error_reason(int error) const override { return windows::error_reason(error); }
+
+ private:
+  HANDLE input_ = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE output_ = GetStdHandle(STD_OUTPUT_HANDLE);
+};
+
+}  // namespace
+}  // namespace console::windows
+
+namespace console {
+
+int run(const Program& main, const char* program_name) {
+  windows::StandardHandles handles;
+  return run_on_standard_streams(main, handles, program_name);
 }
 
 }  // namespace console

@@ -1,4 +1,4 @@
-#include "console/windows_console.hpp"
+#include "console/windows/windows_console.hpp"
 
 #include <chrono>
 #include <string>
@@ -72,11 +72,16 @@ void write_utf8(HANDLE handle, std::string_view bytes) {
 
 // ==== Keys from the console ====
 
-Key ConsoleKeySource::next_key() {
-  for (;;) {
-    if (auto key = mapper_.next()) return *key;
-    read_records();
-  }
+KeyLoop::Taken ConsoleKeySource::take_input() {
+  DWORD waiting = 0;
+  if (GetNumberOfConsoleInputEvents(input_, &waiting) == 0 || waiting == 0) return Taken::None;
+  read_records();
+  return Taken::Some;
+}
+
+KeyLoop::Waited ConsoleKeySource::wait_input(int) {
+  read_records();
+  return Waited::Input;
 }
 
 void ConsoleKeySource::read_records() {
@@ -93,17 +98,6 @@ void ConsoleKeySource::read_records() {
       mapper_.resized();
     }
   }
-}
-
-// The records already in the buffer are taken in (ReadConsoleInputW does
-// not wait while there are some) until one of them is a key.
-bool ConsoleKeySource::key_ready() {
-  while (!mapper_.has_key()) {
-    DWORD waiting = 0;
-    if (GetNumberOfConsoleInputEvents(input_, &waiting) == 0 || waiting == 0) return false;
-    read_records();
-  }
-  return true;
 }
 
 namespace {
@@ -125,49 +119,54 @@ class ConsoleInput : public DrainedInput {
 }  // namespace
 
 // The rest of a paste may still be on its way when the run ends.
-void ConsoleKeySource::discard_pending() {
-  mapper_.discard();
+void ConsoleKeySource::drop_input() {
   ConsoleInput input(input_);
   drain_until_quiet(input);
 }
 
 // ==== Keys from a pipe or a file ====
 
-bool PipeKeySource::wait_for_bytes(int timeout_ms) {
-  if (timeout_ms < 0) return true;  // the read itself waits
-  // Only a pipe can be asked whether bytes wait; a file always has them
-  // (or its end) at once.
+// A pipe tells whether bytes wait; a file always has them, or its end; a
+// pipe whose writer has gone has its end.  Anything else (a FIFO under
+// wine, a device) cannot be asked.
+PipeKeySource::Bytes PipeKeySource::bytes_waiting() const {
+  DWORD available = 0;
+  if (PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) != 0)
+    return available > 0 ? Bytes::Waiting : Bytes::None;
+  if (GetLastError() == ERROR_BROKEN_PIPE || GetFileType(input_) == FILE_TYPE_DISK) return Bytes::Waiting;
+  return Bytes::Unknown;
+}
+
+KeyLoop::Taken PipeKeySource::take_input() {
+  if (at_end_) return Taken::Ended;
+  return bytes_waiting() == Bytes::Waiting ? read_bytes() : Taken::None;
+}
+
+KeyLoop::Waited PipeKeySource::wait_input(int timeout_ms) {
   for (int waited = 0;; waited += 5) {
-    DWORD available = 0;
-    if (PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) == 0 || available > 0) return true;
-    if (waited >= timeout_ms) return false;
+    const Bytes bytes = bytes_waiting();
+    if (bytes == Bytes::Waiting) return Waited::Input;
+    if (bytes == Bytes::Unknown || timeout_ms < 0) {
+      // The read itself waits; the end it may find is taken next.
+      at_end_ = read_bytes() == Taken::Ended;
+      return Waited::Input;
+    }
+    if (waited >= timeout_ms) return Waited::TimedOut;
     Sleep(5);
   }
 }
 
-Key PipeKeySource::next_key() {
-  for (;;) {
-    if (auto key = decoder_.next()) return *key;
-    if (ended_) return Key::of(Key::Type::StreamEnded);
-    const int timeout = decoder_.timeout_ms();
-    if (!wait_for_bytes(timeout)) {
-      decoder_.elapse(timeout);
-      continue;
-    }
-    char buffer[4096];
-    DWORD n = 0;
-    if (ReadFile(input_, buffer, sizeof buffer, &n, nullptr) == 0) {
-      // The writer of a pipe closing its end is the pipe's end of file.
-      if (GetLastError() != ERROR_BROKEN_PIPE) fail("read error");
-      n = 0;
-    }
-    if (n > 0) {
-      decoder_.feed({buffer, n});
-    } else {
-      ended_ = true;
-      decoder_.end_of_input();
-    }
+KeyLoop::Taken PipeKeySource::read_bytes() {
+  char buffer[4096];
+  DWORD n = 0;
+  if (ReadFile(input_, buffer, sizeof buffer, &n, nullptr) == 0) {
+    // The writer of a pipe closing its end is the pipe's end of file.
+    if (GetLastError() != ERROR_BROKEN_PIPE) fail("read error");
+    n = 0;
   }
+  if (n == 0) return Taken::Ended;
+  decoder_.feed({buffer, n});
+  return Taken::Some;
 }
 
 // ==== The console's window ====

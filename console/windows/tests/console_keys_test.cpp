@@ -1,6 +1,6 @@
 // Key event records of the Windows console, as ReadConsoleInputW gives
 // them, and the keys they are.
-#include "console/console_keys.hpp"
+#include "console/windows/console_keys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/cp866.hpp"
+#include "console/testing.hpp"
 
 using console::Key;
 using console::windows::ConsoleKeyMapper;

@@ -1,6 +1,6 @@
 // The Windows console's modes and code pages, taken for a run and put back,
 // on a stand-in console that records what is done to it.
-#include "console/console_modes.hpp"
+#include "console/windows/console_modes.hpp"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST(ConsoleModes, only_the_sides_the_run_uses_are_changed) {
     EXPECT_EQ(keys_from_a_pipe.now, kUser);
   }
   {
-    // Keys from the console and no screens on it (TERM=dumb): the output's
+    // Keys from the console and no screens on it (a text dump there): the output's
     // mode and code page stay the user's.
     FakeConsole no_screens(true, false);
     ConsoleState state(no_screens);

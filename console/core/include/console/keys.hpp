@@ -37,10 +37,28 @@ struct Key {
   friend constexpr bool operator==(const Key&, const Key&) = default;
 };
 
+// What turns a back end's input into key presses, as the key loop
+// (key_loop.hpp) takes them: the keys decoded so far, and the time a
+// pending sequence may still wait for the rest of it.
+class KeyParser {
+ public:
+  virtual ~KeyParser() = default;
+  virtual std::optional<Key> next() = 0;
+  virtual bool has_key() const = 0;
+  // Drops every decoded key not yet taken.
+  virtual void discard() = 0;
+  // Milliseconds until a pending sequence times out, or -1 when nothing is pending.
+  virtual int timeout_ms() const { return -1; }
+  // `ms` milliseconds have passed since the last input with no new one.
+  virtual void elapse(int /*ms*/) {}
+  // No more input will come: whatever is pending is complete.
+  virtual void end_of_input() {}
+};
+
 // An incremental parser: it is fed the bytes as they arrive and told how
 // much time has passed, and hands out complete key presses in order.  It
 // touches no file and no clock.
-class KeyDecoder {
+class KeyDecoder : public KeyParser {
  public:
   // A lone ESC is a key of its own once this long passes with no further
   // byte; the same ends a sequence cut short.
@@ -53,18 +71,13 @@ class KeyDecoder {
   explicit KeyDecoder(const std::array<std::int16_t, 128>& high_bytes);
 
   void feed(std::string_view bytes);
-  // `ms` milliseconds have passed since the last call with no new byte.
-  void elapse(int ms);
-  // No more bytes will come: whatever is pending is complete.
-  void end_of_input();
+  void elapse(int ms) override;
+  void end_of_input() override;
+  int timeout_ms() const override;
 
-  // Milliseconds until a pending sequence times out, or -1 when nothing is pending.
-  int timeout_ms() const;
-
-  std::optional<Key> next();
-  bool has_key() const { return !keys_.empty(); }
-  // Drops every decoded key not yet taken.
-  void discard() { keys_.clear(); }
+  std::optional<Key> next() override;
+  bool has_key() const override { return !keys_.empty(); }
+  void discard() override { keys_.clear(); }
 
  private:
   enum class State : std::uint8_t {

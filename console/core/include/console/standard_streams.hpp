@@ -1,15 +1,20 @@
 // A run on the standard streams, as every terminal back end makes it: which
-// displays show it, given what the streams are, and how it ends.  The back
-// ends only find out what the streams are and open what this asks for.
+// displays show it, given what the streams are, where they go, and how it
+// ends.  The back ends only find out what the streams are and open what
+// this asks for.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "console/byte_sink.hpp"
 #include "console/console.hpp"
+#include "console/encoding.hpp"
 #include "console/io_error.hpp"
 #include "console/program.hpp"
+#include "console/terminal_display.hpp"
 
 namespace console {
 
@@ -50,6 +55,44 @@ RunOutcome run_on_displays(const Program& program, KeySource& keys, Display* scr
 // The exit status of a run that has ended: after a failure, 1, once
 // "NAME: read error: REASON" (or write error) is written to standard error;
 // `reason` puts the back end's error number into words.
-int report_outcome(const RunOutcome& outcome, const char* name, std::string (*reason)(int error));
+int report_outcome(const RunOutcome& outcome, const char* name, const std::function<std::string(int error)>& reason);
+
+// What a back end opens for one run and holds for as long as it lasts.
+class StreamsRun {
+ public:
+  struct Parts {
+    KeySource& keys;
+    TerminalOutput* screens;  // the terminal the screens are drawn on; null when none is
+    const Encoding& screen_encoding;
+    ByteSink& standard_output;
+  };
+  virtual ~StreamsRun() = default;
+  virtual Parts parts() = 0;
+  // Puts the terminal back as it was, before the outcome is reported;
+  // what the run opened is closed once the run is over.
+  virtual void restore() = 0;
+};
+
+// What a terminal back end knows of its standard streams and opens on them.
+class StandardStreams {
+ public:
+  virtual ~StandardStreams() = default;
+  virtual bool input_is_terminal() const = 0;
+  virtual bool output_is_terminal() const = 0;
+  // Takes the terminal for a run with its screens at `screens`: standard
+  // output, or the terminal the keys come from, opened for them (no
+  // screens where it cannot be); runs `run` on what it took, and closes
+  // it.  False where the screens cannot be drawn at all, with the reason
+  // in `refusal`.
+  virtual bool take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run, std::string& refusal) = 0;
+  // A back end's error number in words.
+  virtual std::string error_reason(int error) const = 0;
+};
+
+// The whole run on the standard streams: the displays chosen (TERM is read
+// here), the program run on them, the terminal put back, and then the
+// outcome reported ("NAME: REFUSAL" and status 1 when the back end cannot
+// draw the screens).
+int run_on_standard_streams(const Program& program, StandardStreams& streams, const char* name);
 
 }  // namespace console

@@ -4,28 +4,38 @@
 
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/key_loop.hpp"
 #include "console/program.hpp"
+
+namespace console {
+
+// How a test failure shows a key: its type, and a character's byte.
+void PrintTo(const Key& key, std::ostream* out);
+
+}  // namespace console
 
 namespace console::testing {
 
 // Keys decoded from fixed bytes (as a terminal would send them), typed in
 // bursts: each burst arrives as one read, and a pause longer than the Esc
 // timeout follows it.  After the last burst the input ends.
-class ScriptedKeys : public KeySource {
+// The keys of the burst under way are typed ahead; the next burst is not.
+class ScriptedKeys : public KeyLoop {
  public:
   explicit ScriptedKeys(std::string_view bytes) : ScriptedKeys(std::vector<std::string_view>{bytes}) {}
   explicit ScriptedKeys(std::vector<std::string_view> bursts);
-  Key next_key() override;
-  void discard_pending() override { decoder_.discard(); }
-  // The keys of the burst under way are typed ahead; the next burst is not.
-  bool key_ready() override { return decoder_.has_key(); }
 
  private:
+  KeyParser& parser() override { return decoder_; }
+  Taken take_input() override;
+  Waited wait_input(int timeout_ms) override;
+
   KeyDecoder decoder_;
   std::vector<std::string_view> bursts_;
   std::size_t typed_ = 0;

@@ -3,7 +3,7 @@
 
 #include "console/encoding.hpp"
 
-namespace console {
+namespace console::posix {
 
 // The locale's codeset (setlocale must have run): UTF-8 for UTF-8 and
 // plain ASCII, the codeset itself through iconv otherwise.
@@ -13,4 +13,4 @@ Encoding locale_encoding();
 // codeset that iconv does not know.
 Encoding codeset_encoding(const char* codeset);
 
-}  // namespace console
+}  // namespace console::posix

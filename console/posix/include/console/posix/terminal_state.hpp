@@ -8,7 +8,7 @@
 
 #include <string_view>
 
-namespace console {
+namespace console::posix {
 
 class TerminalState {
  public:
@@ -31,6 +31,13 @@ class TerminalState {
   // terminal may show anything now, so everything is drawn again.
   bool take_redraw_request();
 
+  // Readable once a resize or a resume has come since the last
+  // take_wakeups(): a wait for keys that watches it as well is woken up by
+  // a signal that came at any moment before it, not only during it.  -1
+  // when no pipe could be made.
+  int wakeup_fd() const { return wakeup_[0]; }
+  void take_wakeups();
+
   // Waits until the program is in the foreground, stopping the job while it
   // is not, then puts raw mode in force where it is not.  Called before the
   // terminal is read, drawn on or has its modes changed: a program in the
@@ -45,7 +52,8 @@ class TerminalState {
   // Handler side; public for the handlers only.
   void restore_from_signal();
   void take_back_from_signal();
-  void request_redraw() { redraw_ = 1; }
+  void request_redraw();
+  void wake_up();
 
  private:
   struct Handled {
@@ -74,6 +82,7 @@ class TerminalState {
   int own_stop_ = SIGTTOU;               // the signal the job stops itself with
   bool taken_ = false;                   // take_terminal has once held the terminal
   volatile sig_atomic_t restored_ = 0;
+  int wakeup_[2]{-1, -1};  // the self-pipe: read end, write end
 };
 
-}  // namespace console
+}  // namespace console::posix

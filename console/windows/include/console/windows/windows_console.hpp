@@ -19,8 +19,9 @@
 
 #include "console/byte_sink.hpp"
 #include "console/console.hpp"
-#include "console/console_keys.hpp"
-#include "console/console_modes.hpp"
+#include "console/windows/console_keys.hpp"
+#include "console/windows/console_modes.hpp"
+#include "console/key_loop.hpp"
 #include "console/keys.hpp"
 #include "console/terminal_display.hpp"
 
@@ -59,14 +60,18 @@ bool is_console(HANDLE handle);
 void write_utf8(HANDLE handle, std::string_view bytes);
 
 // Keys from the console's input buffer.
-class ConsoleKeySource : public KeySource {
+class ConsoleKeySource : public KeyLoop {
  public:
   explicit ConsoleKeySource(HANDLE input) : input_(input) {}
-  Key next_key() override;
-  void discard_pending() override;
-  bool key_ready() override;
 
  private:
+  KeyParser& parser() override { return mapper_; }
+  // The records already in the buffer (ReadConsoleInputW does not wait
+  // while there are some).
+  Taken take_input() override;
+  // Waits in ReadConsoleInputW, and takes in what it gives.
+  Waited wait_input(int timeout_ms) override;
+  void drop_input() override;
   // Reads the records waiting, or waits for one, and maps them.
   void read_records();
 
@@ -79,18 +84,24 @@ class ConsoleKeySource : public KeySource {
 };
 
 // Keys from a pipe or a file, as UTF-8 bytes through the key decoder.
-class PipeKeySource : public KeySource {
+class PipeKeySource : public KeyLoop {
  public:
   explicit PipeKeySource(HANDLE input) : input_(input) {}
-  Key next_key() override;
-  void discard_pending() override { decoder_.discard(); }
 
  private:
-  // Waits up to `timeout_ms` (-1: no limit) for bytes; false when none came.
-  bool wait_for_bytes(int timeout_ms);
+  KeyParser& parser() override { return decoder_; }
+  enum class Bytes : std::uint8_t { Waiting, None, Unknown };
+  Bytes bytes_waiting() const;
+  // What a pipe holds, or the next bytes of a file.
+  Taken take_input() override;
+  // In ReadFile, taking in what it gives, where there is no limit or the
+  // input cannot be asked whether bytes wait.
+  Waited wait_input(int timeout_ms) override;
+  // Reads once, waiting for bytes where there are none.
+  Taken read_bytes();
 
   HANDLE input_;
-  bool ended_ = false;
+  bool at_end_ = false;  // a read in the wait found the end
   KeyDecoder decoder_;
 };
 

@@ -3,39 +3,44 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "console/byte_sink.hpp"
 #include "console/console.hpp"
 #include "console/io_error.hpp"
+#include "console/key_loop.hpp"
 #include "console/keys.hpp"
 #include "console/terminal_display.hpp"
-#include "console/terminal_state.hpp"
+#include "console/posix/terminal_state.hpp"
 #include "console/text_dump.hpp"
 
-namespace console {
+namespace console::posix {
 
 // Keys read from a file descriptor: a terminal in raw mode or a byte stream.
 // With a terminal state, a resize or a resume ends the wait as a Redraw.
-class FdKeySource : public KeySource {
+class FdKeySource : public KeyLoop {
  public:
   FdKeySource(int fd, KeyDecoder decoder, bool terminal, TerminalState* state = nullptr)
       : fd_(fd), terminal_(terminal), state_(state), decoder_(std::move(decoder)) {}
-  Key next_key() override;
-  void discard_pending() override;
-  bool key_ready() override;
 
  private:
-  // Reads what is there once and decodes it; false when a signal cut the
-  // read short.
-  bool read_some();
+  KeyParser& parser() override { return decoder_; }
+  Taken take_input() override;
+  Waited wait_input(int timeout_ms) override;
+  std::optional<Key> before_wait(bool ended) override;
+  void drop_input() override;
 
   int fd_;
   bool terminal_;
   TerminalState* state_;
-  bool ended_ = false;
   KeyDecoder decoder_;
 };
+
+// Waits until `fd` is readable, `wakeup_fd` (if not -1) is, or a signal
+// comes, at most `timeout_ms` (-1: no limit).  A wake-up is taken from the
+// state's pipe.  select(), not poll(): macOS polls no terminal.
+KeyLoop::Waited wait_readable(int fd, int wakeup_fd, int timeout_ms);
 
 // Bytes written to a file descriptor: a file, a pipe, a terminal.
 class FdSink : public ByteSink {
@@ -66,4 +71,4 @@ class FdTerminal : public TerminalOutput {
 // descriptor fails.
 void write_all(int fd, const char* bytes, std::size_t size);
 
-}  // namespace console
+}  // namespace console::posix

@@ -47,16 +47,16 @@ inline constexpr std::uint32_t kRightAlt = 0x0001, kLeftAlt = 0x0002, kRightCtrl
 // Ctrl-C is the Break key, Ctrl-D and Ctrl-Z end the input.  Function and
 // cursor keys and Alt with a key are one press that types nothing; Shift,
 // Ctrl, Alt and the lock keys alone are no press at all.
-class ConsoleKeyMapper {
+class ConsoleKeyMapper : public KeyParser {
  public:
   void key_event(const KeyEventRecord& record);
   void resized() { keys_.push_back(Key::of(Key::Type::Redraw)); }
 
-  std::optional<Key> next();
+  std::optional<Key> next() override;
   // Whether next() has a key: records that are no press (a key let go,
   // Shift alone, the first half of a pair) give none.
-  bool has_key() const { return !keys_.empty(); }
-  void discard() { keys_.clear(); }
+  bool has_key() const override { return !keys_.empty(); }
+  void discard() override { keys_.clear(); }
 
  private:
   std::optional<Key> press(const KeyEventRecord& record);
