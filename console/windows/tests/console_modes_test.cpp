@@ -174,3 +174,30 @@ TEST(ConsoleModes, a_ctrl_c_event_is_the_key_while_the_keys_come_from_the_consol
   EXPECT_FALSE(piped.take_ctrl_c_as_key());  // ends the program as an event
   EXPECT_EQ(keys_from_a_pipe.ctrl_c_typed, 0);
 }
+
+// What the run did not set is not put back: a run that never drew on the
+// console must not undo what another program on it did meanwhile.
+TEST(ConsoleModes, only_what_the_run_set_is_put_back) {
+  struct Case {
+    const char* what;
+    bool input;
+    bool output;
+    ConsoleSettings after;  // another program's changes, made during the run
+    ConsoleSettings want;
+  };
+  constexpr ConsoleSettings kOthers{0x1F7, 0x7, 437, 437};
+  const Case cases[] = {
+      {"keys from a pipe, output to NUL", false, false, kOthers, kOthers},
+      {"keys from the console, no screens", true, false, kOthers, {kUser.input_mode, 0x7, 437, 437}},
+      {"the screens on the console, keys from a pipe", false, true, kOthers, {0x1F7, kUser.output_mode, 437, 866}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeConsole console(c.input, c.output);
+    ConsoleState state(console);
+    ASSERT_TRUE(state.take());
+    console.now = c.after;
+    state.restore();
+    EXPECT_EQ(console.now, c.want);
+  }
+}
