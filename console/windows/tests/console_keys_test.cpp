@@ -181,3 +181,19 @@ TEST(ConsoleKeys, ctrl_and_alt_with_keys_that_edit_the_line) {
   };
   for (const Case& c : cases) EXPECT_EQ(keys_of({c.record}), std::vector<Key>{c.key}) << c.what;
 }
+
+// conhost and Windows Terminal give Ctrl+Enter as VK_RETURN with LF: after
+// Enter it is a second Enter, not the LF of a CR LF.
+TEST(ConsoleKeys, ctrl_enter_right_after_enter_is_a_second_enter) {
+  const Key enter = Key::of(Key::Type::Enter);
+  constexpr std::uint32_t kCtrl = control_key::kLeftCtrl;
+  EXPECT_EQ(keys_of({down(vk::kReturn, u'\r'), up(vk::kReturn, u'\r'), down(vk::kControl, 0, kCtrl),
+                     down(vk::kReturn, u'\n', kCtrl)}),
+            (std::vector<Key>{enter, enter}));
+  // Ctrl held since before the first Enter was let go.
+  EXPECT_EQ(keys_of({down(vk::kReturn, u'\r'), down(vk::kControl, 0, kCtrl), up(vk::kReturn, u'\r', kCtrl),
+                     down(vk::kReturn, u'\n', kCtrl)}),
+            (std::vector<Key>{enter, enter}));
+  // A CR LF written into the input as one line end stays one Enter.
+  EXPECT_EQ(keys_of({down(vk::kReturn, u'\r'), down(vk::kReturn, u'\n', kCtrl)}), std::vector<Key>{enter});
+}

@@ -67,6 +67,9 @@ class ConsoleKeyMapper {
   std::deque<Key> keys_;
   char16_t high_surrogate_ = 0;  // the first half of a pair, waiting for the second
   bool after_enter_ = false;     // the last key press was Enter, not by a line feed
+  // The record is Enter's own release, which a line feed of the same line
+  // end may follow.
+  static bool is_enter_release(const KeyEventRecord& record);
 };
 
 }  // namespace console::windows
