@@ -201,3 +201,30 @@ TEST(ConsoleModes, only_what_the_run_set_is_put_back) {
     EXPECT_EQ(console.now, c.want);
   }
 }
+
+// An earlier program may have left the console's input in virtual terminal
+// mode, in which keys arrive as sequences (Up as ESC [ A): the run turns it
+// off, and puts it back at its end.
+TEST(ConsoleModes, virtual_terminal_input_left_on_by_another_program_is_off_for_the_run) {
+  FakeConsole console(true, true);
+  console.now.input_mode |= input_mode::kVirtualTerminal;
+  const ConsoleSettings before = console.now;
+  ConsoleState state(console);
+  ASSERT_TRUE(state.take());
+  EXPECT_EQ(console.now.input_mode, input_mode::kWindow | kQuickEditInsertAndExtended);
+  state.restore();
+  EXPECT_EQ(console.now, before);
+}
+
+// A frame that was waiting for the lock when the window closed is not
+// written after the restore sequence.
+TEST(ConsoleModes, nothing_is_written_after_an_abrupt_end) {
+  FakeConsole console(true, true);
+  ConsoleState state(console);
+  ASSERT_TRUE(state.take());
+  state.keep_restore_sequence("\x1b[?7h");
+  state.end_abruptly();
+  state.write("late frame");
+  EXPECT_EQ(console.written, "\x1b[?7h");
+  EXPECT_FALSE(state.take_ctrl_c_as_key());
+}
