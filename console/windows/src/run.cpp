@@ -1,9 +1,9 @@
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 
+#include "console/console_events.hpp"
 #include "console/program.hpp"
 #include "console/standard_streams.hpp"
 #include "console/text_dump.hpp"
@@ -14,9 +14,10 @@ namespace {
 
 using windows::ConsoleState;
 
-// The state the console control handler acts on; it runs on a thread of
-// its own and can reach nothing else.
-std::atomic<ConsoleState*> g_active{nullptr};
+// What the console control handler acts on; it runs on a thread of its
+// own and can reach nothing else.  It lives as long as the process: the
+// handler stays installed to the end.
+windows::RunEvents g_events;
 
 // Ctrl-C and Ctrl-Break are the break key while the keys come from the
 // console: Ctrl-C is a key there (processed input is off), and Ctrl-Break,
@@ -25,38 +26,19 @@ std::atomic<ConsoleState*> g_active{nullptr};
 // with "^C" and status 255.  The console window closed, logoff and
 // shutdown, and either break while the keys come from elsewhere, end the
 // program at once, as Windows' own handler does (with the status it gives,
-// STATUS_CONTROL_C_EXIT), once the console is put back.
-BOOL WINAPI on_console_event(DWORD event) {
-  ConsoleState* state = g_active.load();
-  switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      if (state && state->take_ctrl_c_as_key()) return TRUE;
-      [[fallthrough]];
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      if (state) state->end_abruptly();
-      ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
-    default:
-      return FALSE;
-  }
-}
+// STATUS_CONTROL_C_EXIT), once the console is put back (RunEvents).
+[[noreturn]] void end_process() { ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT)); }
+BOOL WINAPI on_console_event(DWORD event) { return g_events.on_event(event, end_process) ? TRUE : FALSE; }
 
-// The handler is in place for as long as the console's state is taken.
-class ConsoleEvents {
- public:
-  explicit ConsoleEvents(ConsoleState& state) {
-    g_active.store(&state);
-    SetConsoleCtrlHandler(on_console_event, TRUE);
-  }
-  ~ConsoleEvents() {
-    SetConsoleCtrlHandler(on_console_event, FALSE);
-    g_active.store(nullptr);
-  }
-  ConsoleEvents(const ConsoleEvents&) = delete;
-  ConsoleEvents& operator=(const ConsoleEvents&) = delete;
-};
+// The handler in place before the console is changed, so that an event
+// at any point of the run puts it back.  Once installed, it is never
+// removed: removing it does not wait for a handler already running, and
+// after the run's end it changes nothing a break could spoil.
+void watch_console_events(ConsoleState& state) {
+  g_events.begin(state);
+  static const bool installed = SetConsoleCtrlHandler(on_console_event, TRUE) != 0;
+  static_cast<void>(installed);
+}
 
 bool dumb_terminal() {
   const char* term = std::getenv("TERM");
@@ -95,13 +77,14 @@ int run(const Program& program, const char* name) {
     if (screen && windows::running_under_wine()) windows::make_room_for_sequences(screen);
     windows::Win32Console console(input_console ? input : nullptr, screen);
     ConsoleState state(console);
+    watch_console_events(state);
     if (!state.take()) {
+      g_events.end();
       if (screen_opened) CloseHandle(screen);
       std::fprintf(stderr, "%s: this console cannot draw the screens (no virtual terminal sequences): "
                            "Windows 10 or later is needed, or Windows Terminal\n", name);
       return 1;
     }
-    ConsoleEvents events(state);
     std::optional<windows::ConsoleKeySource> console_keys;
     std::optional<windows::PipeKeySource> pipe_keys;
     KeySource& keys = input_console ? static_cast<KeySource&>(console_keys.emplace(input))
@@ -113,7 +96,7 @@ int run(const Program& program, const char* name) {
     if (screen) screens.emplace(terminal.emplace(screen, state), Encoding::utf8_encoding());
     if (choice.text_dump) dump.emplace(standard_output);
     outcome = run_on_displays(program, keys, screens ? &*screens : nullptr, dump ? &*dump : nullptr);
-    state.restore();
+    g_events.end();
   }
   if (screen_opened) CloseHandle(screen);
   return report_outcome(outcome, name, windows::error_reason);
