@@ -30,7 +30,9 @@ RunOutcome run_on_displays(const Program& program, KeySource& keys, Display* scr
 
 int report_outcome(const RunOutcome& outcome, const char* name, std::string (*reason)(int error)) {
   if (!outcome.failure) return outcome.status;
-  std::fprintf(stderr, "%s: %s: %s\n", name, outcome.failure->what, reason(outcome.failure->error).c_str());
+  const IoError& failure = *outcome.failure;
+  std::fprintf(stderr, "%s: %s: %s\n", name, failure.what,
+               failure.reason != nullptr ? failure.reason : reason(failure.error).c_str());
   return 1;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <utility>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -66,7 +67,9 @@ int run(const Program& program, const char* name) {
   RunOutcome outcome;
   {
     TerminalState state(input_terminal ? STDIN_FILENO : -1, screen_fd);
-    FdKeySource keys(STDIN_FILENO, encoding.decoder(), input_terminal, &state);
+    KeyDecoder decoder = encoding.decoder();
+    if (!input_terminal) decoder.take_byte_order_mark();  // keys from a file or a pipe
+    FdKeySource keys(STDIN_FILENO, std::move(decoder), input_terminal, &state);
     std::optional<FdTerminal> terminal;
     std::optional<TerminalDisplay> screens;
     FdSink standard_output(STDOUT_FILENO);

@@ -81,7 +81,7 @@ class ConsoleKeySource : public KeySource {
 // Keys from a pipe or a file, as UTF-8 bytes through the key decoder.
 class PipeKeySource : public KeySource {
  public:
-  explicit PipeKeySource(HANDLE input) : input_(input) {}
+  explicit PipeKeySource(HANDLE input) : input_(input) { decoder_.take_byte_order_mark(); }
   Key next_key() override;
   void discard_pending() override { decoder_.discard(); }
 
