@@ -87,7 +87,7 @@ int run(const Program& program, const char* name) {
     }
     std::optional<windows::ConsoleKeySource> console_keys;
     std::optional<windows::PipeKeySource> pipe_keys;
-    KeySource& keys = input_console ? static_cast<KeySource&>(console_keys.emplace(input))
+    KeySource& keys = input_console ? static_cast<KeySource&>(console_keys.emplace(input, screen))
                                     : pipe_keys.emplace(input);
     std::optional<windows::ConsoleTerminal> terminal;
     std::optional<TerminalDisplay> screens;

@@ -79,10 +79,21 @@ Key ConsoleKeySource::next_key() {
   }
 }
 
-void ConsoleKeySource::read_records() {
+DWORD Win32InputRecords::read(INPUT_RECORD* records, DWORD size) {
   DWORD count = 0;
-  if (ReadConsoleInputW(input_, records_.data(), static_cast<DWORD>(records_.size()), &count) == 0)
-    fail("read error");
+  if (ReadConsoleInputW(input_, records, size, &count) == 0) fail("read error");
+  return count;
+}
+
+DWORD Win32InputRecords::waiting() {
+  DWORD count = 0;
+  return GetNumberOfConsoleInputEvents(input_, &count) == 0 ? 0 : count;
+}
+
+std::optional<TerminalSize> Win32InputRecords::window() { return window_size(window_); }
+
+void ConsoleKeySource::read_records() {
+  const DWORD count = console_.read(records_.data(), static_cast<DWORD>(records_.size()));
   for (DWORD i = 0; i < count; ++i) {
     const INPUT_RECORD& r = records_[i];
     if (r.EventType == KEY_EVENT) {
@@ -98,12 +109,22 @@ void ConsoleKeySource::read_records() {
 // The records already in the buffer are taken in (ReadConsoleInputW does
 // not wait while there are some) until one of them is a key.
 bool ConsoleKeySource::key_ready() {
+  if (window_resized()) mapper_.resized();
   while (!mapper_.has_key()) {
-    DWORD waiting = 0;
-    if (GetNumberOfConsoleInputEvents(input_, &waiting) == 0 || waiting == 0) return false;
+    if (console_.waiting() == 0) return false;
     read_records();
   }
   return true;
+}
+
+// conhost reports a change of the buffer's size only (9001 rows by
+// default), not of the window's: the window is looked at before each frame.
+bool ConsoleKeySource::window_resized() {
+  const std::optional<TerminalSize> now = console_.window();
+  if (!now) return false;
+  const bool changed = window_ && (now->rows != window_->rows || now->columns != window_->columns);
+  window_ = now;
+  return changed;
 }
 
 namespace {
@@ -127,6 +148,7 @@ class ConsoleInput : public DrainedInput {
 // The rest of a paste may still be on its way when the run ends.
 void ConsoleKeySource::discard_pending() {
   mapper_.discard();
+  if (input_ == nullptr) return;
   ConsoleInput input(input_);
   drain_until_quiet(input);
 }
@@ -172,14 +194,16 @@ Key PipeKeySource::next_key() {
 
 // ==== The console's window ====
 
-TerminalSize ConsoleTerminal::size() const {
+std::optional<TerminalSize> window_size(HANDLE output) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (GetConsoleScreenBufferInfo(output_, &info) == 0) return {kRows, kColumns};
+  if (output == nullptr || GetConsoleScreenBufferInfo(output, &info) == 0) return std::nullopt;
   const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   const int columns = info.srWindow.Right - info.srWindow.Left + 1;
-  if (rows <= 0 || columns <= 0) return {kRows, kColumns};
-  return {rows, columns};
+  if (rows <= 0 || columns <= 0) return std::nullopt;
+  return TerminalSize{rows, columns};
 }
+
+TerminalSize ConsoleTerminal::size() const { return window_size(output_).value_or(TerminalSize{kRows, kColumns}); }
 
 // ==== Wine ====
 

@@ -51,6 +51,10 @@ class Win32Console : public ConsoleControl {
   HANDLE output_;
 };
 
+// The size of the console's window (srWindow) on its screen buffer `output`;
+// none where it cannot tell.
+std::optional<TerminalSize> window_size(HANDLE output);
+
 // Whether a handle is a console (of either side).
 bool is_console(HANDLE handle);
 
@@ -58,10 +62,40 @@ bool is_console(HANDLE handle);
 // and as the bytes themselves to a file or a pipe.  Throws IoError.
 void write_utf8(HANDLE handle, std::string_view bytes);
 
-// Keys from the console's input buffer.
+// The console's input buffer and the window the screens are drawn in, as
+// the key source reads them: the Win32 calls on the real console, or a
+// stand-in in the tests, which can send what wine's console never does.
+class ConsoleInputRecords {
+ public:
+  virtual ~ConsoleInputRecords() = default;
+  // Reads up to `size` records, waiting for one at least.  Throws IoError.
+  virtual DWORD read(INPUT_RECORD* records, DWORD size) = 0;
+  // How many records wait in the buffer now.
+  virtual DWORD waiting() = 0;
+  // The size of the window (not of its buffer); none where no screens are drawn.
+  virtual std::optional<TerminalSize> window() = 0;
+};
+
+class Win32InputRecords : public ConsoleInputRecords {
+ public:
+  Win32InputRecords(HANDLE input, HANDLE window) : input_(input), window_(window) {}
+  DWORD read(INPUT_RECORD* records, DWORD size) override;
+  DWORD waiting() override;
+  std::optional<TerminalSize> window() override;
+
+ private:
+  HANDLE input_;
+  HANDLE window_;
+};
+
+// Keys from the console's input buffer.  `window`, where the screens are
+// drawn (or null), is watched for a change of its size.
 class ConsoleKeySource : public KeySource {
  public:
-  explicit ConsoleKeySource(HANDLE input) : input_(input) {}
+  explicit ConsoleKeySource(HANDLE input, HANDLE window = nullptr)
+      : input_(input), win32_(input, window), console_(win32_) {}
+  // On a stand-in console; the input is not drained at the end.
+  explicit ConsoleKeySource(ConsoleInputRecords& console) : input_(nullptr), win32_(nullptr, nullptr), console_(console) {}
   Key next_key() override;
   void discard_pending() override;
   bool key_ready() override;
@@ -69,8 +103,13 @@ class ConsoleKeySource : public KeySource {
  private:
   // Reads the records waiting, or waits for one, and maps them.
   void read_records();
+  // Whether the window's size changed since the last look.
+  bool window_resized();
 
   HANDLE input_;
+  Win32InputRecords win32_;
+  ConsoleInputRecords& console_;
+  std::optional<TerminalSize> window_;
   // Many records a read: each read costs much under wine (a 1 MB paste,
   // read 64 records at a time, takes a minute there; 4096 at a time, two
   // seconds).
