@@ -1,9 +1,10 @@
 // The key sources of the Windows console on what wine never sends: a
-// stand-in console's records and window.
+// stand-in console's records and window, and a real pipe that stays open.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <deque>
+#include <future>
 #include <vector>
 
 #include "console/io_error.hpp"
@@ -14,6 +15,23 @@ using console::TerminalSize;
 using namespace console::windows;
 
 namespace {
+
+INPUT_RECORD key_record(bool down, WORD virtual_key, wchar_t unit = 0) {
+  INPUT_RECORD r{};
+  r.EventType = KEY_EVENT;
+  r.Event.KeyEvent.bKeyDown = down ? TRUE : FALSE;
+  r.Event.KeyEvent.wRepeatCount = 1;
+  r.Event.KeyEvent.wVirtualKeyCode = virtual_key;
+  r.Event.KeyEvent.uChar.UnicodeChar = unit;
+  return r;
+}
+
+INPUT_RECORD buffer_size_record() {
+  INPUT_RECORD r{};
+  r.EventType = WINDOW_BUFFER_SIZE_EVENT;
+  r.Event.WindowBufferSizeEvent.dwSize = COORD{120, 9001};
+  return r;
+}
 
 // A console whose reads each take one batch of records, as they arrived.
 class FakeConsole : public ConsoleInputRecords {
@@ -42,6 +60,30 @@ const Key kRedraw = Key::of(Key::Type::Redraw);
 
 }  // namespace
 
+// A key is ready only once a record gives a press: the releases that follow
+// a paste are none, and with them counted as a key the last frame is skipped.
+TEST(ConsoleKeySource, records_that_give_no_press_leave_no_key_ready) {
+  FakeConsole console;
+  ConsoleKeySource keys(console);
+  console.batches = {{key_record(true, '1', L'1')}, {key_record(false, '1', L'1')}, {key_record(false, VK_SHIFT)}};
+  ASSERT_TRUE(keys.key_ready());
+  EXPECT_EQ(keys.next_key(), Key::character('1'));
+  EXPECT_FALSE(keys.key_ready());
+  EXPECT_EQ(console.waiting(), 0u);  // all taken in
+  console.batches = {{key_record(true, '2', L'2')}};
+  EXPECT_TRUE(keys.key_ready());
+  EXPECT_EQ(keys.next_key(), Key::character('2'));
+}
+
+TEST(ConsoleKeySource, a_buffer_size_event_is_a_redraw_in_its_place) {
+  FakeConsole console;
+  ConsoleKeySource keys(console);
+  console.batches = {{key_record(true, '1', L'1'), buffer_size_record(), key_record(true, '2', L'2')}};
+  EXPECT_EQ(keys.next_key(), Key::character('1'));
+  EXPECT_EQ(keys.next_key(), kRedraw);
+  EXPECT_EQ(keys.next_key(), Key::character('2'));
+}
+
 // conhost sends no event when only the window on its tall buffer changes.
 TEST(ConsoleKeySource, a_change_of_the_windows_size_before_a_frame_is_a_redraw) {
   FakeConsole console;
@@ -56,4 +98,42 @@ TEST(ConsoleKeySource, a_change_of_the_windows_size_before_a_frame_is_a_redraw) 
   EXPECT_EQ(keys.next_key(), kRedraw);
   console.size.reset();  // no screens drawn on the console
   EXPECT_FALSE(keys.key_ready());
+}
+
+namespace {
+
+// An anonymous pipe, both ends closed at the end of the test however it ends.
+struct Pipe {
+  Pipe() { EXPECT_NE(CreatePipe(&read_end, &write_end, nullptr, 0), 0); }
+  ~Pipe() {
+    close_write_end();
+    CloseHandle(read_end);
+  }
+  void write(std::string_view bytes) {
+    DWORD written = 0;
+    ASSERT_NE(WriteFile(write_end, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr), 0);
+  }
+  void close_write_end() {
+    if (write_end != nullptr) CloseHandle(write_end);
+    write_end = nullptr;
+  }
+  HANDLE read_end = nullptr;
+  HANDLE write_end = nullptr;
+};
+
+}  // namespace
+
+// An Esc alone from a pipe that stays open is the Esc key once its time is
+// up: the wait for more bytes ends.
+TEST(PipeKeySource, a_lone_esc_from_a_pipe_that_stays_open_is_the_esc_key) {
+  Pipe pipe;
+  PipeKeySource keys(pipe.read_end);
+  pipe.write("\x1b");
+  std::future<Key> key = std::async(std::launch::async, [&] { return keys.next_key(); });
+  const bool in_time = key.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!in_time) pipe.close_write_end();  // the read waiting for ever ends, and with it the test
+  EXPECT_TRUE(in_time) << "the wait for a second byte never timed out";
+  EXPECT_EQ(key.get(), Key::of(Key::Type::Escape));
+  pipe.close_write_end();
+  EXPECT_EQ(keys.next_key(), Key::of(Key::Type::StreamEnded));
 }
