@@ -63,7 +63,11 @@ int run(const Program& program, const char* name) {
 
   HANDLE screen = nullptr;  // where the screens are drawn, if anywhere
   bool screen_opened = false;
-  if (choice.screens == ScreenPlace::StandardOutput) {
+  if (choice.screens == ScreenPlace::StandardOutput && windows::is_write_only_console(output)) {
+    // `> con`: the same console, opened for its modes too.
+    screen = open_console_output();
+    screen_opened = screen != nullptr;
+  } else if (choice.screens == ScreenPlace::StandardOutput) {
     screen = output;
   } else if (choice.screens == ScreenPlace::KeyboardTerminal) {
     screen = open_console_output();

@@ -10,7 +10,15 @@ namespace console::windows {
 
 bool is_console(HANDLE handle) {
   DWORD mode = 0;
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  return GetConsoleMode(handle, &mode) != 0 || is_write_only_console(handle);
+}
+
+// GetConsoleMode needs read access; writing to the console needs only
+// write access, which NUL, a character device too, does not take.
+bool is_write_only_console(HANDLE handle) {
+  DWORD written = 0;
+  return GetFileType(handle) == FILE_TYPE_CHAR && WriteConsoleW(handle, L"", 0, &written, nullptr) != 0;
 }
 
 std::optional<std::uint32_t> Win32Console::mode_of(HANDLE handle) {

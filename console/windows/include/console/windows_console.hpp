@@ -55,8 +55,11 @@ class Win32Console : public ConsoleControl {
 // none where it cannot tell.
 std::optional<TerminalSize> window_size(HANDLE output);
 
-// Whether a handle is a console (of either side).
+// Whether a handle is a console (of either side), however it was opened.
 bool is_console(HANDLE handle);
+// A console's output opened for writing only (`> con`): its modes cannot
+// be read or set through it.
+bool is_write_only_console(HANDLE handle);
 
 // Writes UTF-8 to a handle: as UTF-16 to a console, whatever its code page,
 // and as the bytes themselves to a file or a pipe.  Throws IoError.
