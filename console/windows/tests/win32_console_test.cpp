@@ -7,6 +7,7 @@
 #include <future>
 #include <vector>
 
+#include "console/input_drain.hpp"
 #include "console/io_error.hpp"
 #include "console/windows_console.hpp"
 
@@ -136,4 +137,23 @@ TEST(PipeKeySource, a_lone_esc_from_a_pipe_that_stays_open_is_the_esc_key) {
   EXPECT_EQ(key.get(), Key::of(Key::Type::Escape));
   pipe.close_write_end();
   EXPECT_EQ(keys.next_key(), Key::of(Key::Type::StreamEnded));
+}
+
+// The drain at the end of a run waits on the console's input handle, which
+// is signalled while records wait.  Here an event stands in for it, always
+// signalled: input that keeps coming.  The drain must go on to its bound;
+// a wait read the wrong way round ends it at once, and the rest of a paste
+// reaches the shell.
+TEST(ConsoleKeySource, the_drain_at_the_end_goes_on_while_input_keeps_coming) {
+  struct Event {
+    HANDLE handle = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    ~Event() { CloseHandle(handle); }
+  } input_waiting;
+  ASSERT_NE(input_waiting.handle, nullptr);
+  ConsoleKeySource keys(input_waiting.handle);
+  const auto start = std::chrono::steady_clock::now();
+  keys.discard_pending();
+  // To its bound, give or take the clock's last millisecond.
+  const console::DrainRule rule;
+  EXPECT_GE(std::chrono::steady_clock::now() - start, rule.limit - rule.quiet);
 }
