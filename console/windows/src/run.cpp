@@ -30,15 +30,22 @@ windows::RunEvents g_events;
 [[noreturn]] void end_process() { ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT)); }
 BOOL WINAPI on_console_event(DWORD event) { return g_events.on_event(event, end_process) ? TRUE : FALSE; }
 
-// The handler in place before the console is changed, so that an event
-// at any point of the run puts it back.  Once installed, it is never
-// removed: removing it does not wait for a handler already running, and
-// after the run's end it changes nothing a break could spoil.
-void watch_console_events(ConsoleState& state) {
-  g_events.begin(state);
-  static const bool installed = SetConsoleCtrlHandler(on_console_event, TRUE) != 0;
-  static_cast<void>(installed);
-}
+// The events act on the run's state from before the console is changed
+// until it is put back, however the run ends.  The handler, once
+// installed, is never removed: removing it does not wait for a handler
+// already running, and after the run's end it changes nothing a break
+// could spoil.
+class WatchedRun {
+ public:
+  explicit WatchedRun(ConsoleState& state) {
+    g_events.begin(state);
+    static const bool installed = SetConsoleCtrlHandler(on_console_event, TRUE) != 0;
+    static_cast<void>(installed);
+  }
+  ~WatchedRun() { g_events.end(); }
+  WatchedRun(const WatchedRun&) = delete;
+  WatchedRun& operator=(const WatchedRun&) = delete;
+};
 
 bool dumb_terminal() {
   const char* term = std::getenv("TERM");
@@ -81,9 +88,8 @@ int run(const Program& program, const char* name) {
     if (screen && windows::running_under_wine()) windows::make_room_for_sequences(screen);
     windows::Win32Console console(input_console ? input : nullptr, screen);
     ConsoleState state(console);
-    watch_console_events(state);
+    const WatchedRun watched(state);
     if (!state.take()) {
-      g_events.end();
       if (screen_opened) CloseHandle(screen);
       std::fprintf(stderr, "%s: this console cannot draw the screens (no virtual terminal sequences): "
                            "Windows 10 or later is needed, or Windows Terminal\n", name);
@@ -100,7 +106,6 @@ int run(const Program& program, const char* name) {
     if (screen) screens.emplace(terminal.emplace(screen, state), Encoding::utf8_encoding());
     if (choice.text_dump) dump.emplace(standard_output);
     outcome = run_on_displays(program, keys, screens ? &*screens : nullptr, dump ? &*dump : nullptr);
-    g_events.end();
   }
   if (screen_opened) CloseHandle(screen);
   return report_outcome(outcome, name, windows::error_reason);
