@@ -48,7 +48,9 @@ inline constexpr std::uint32_t kRightAlt = 0x0001, kLeftAlt = 0x0002, kRightCtrl
 // Enter and a line feed right after it (CR LF) are one Enter.
 // Ctrl-C is the Break key, Ctrl-D and Ctrl-Z end the input.  Function and
 // cursor keys and Alt with a key are one press that types nothing; Shift,
-// Ctrl, Alt and the lock keys alone are no press at all.
+// Ctrl, Alt and the lock keys alone, and keys a Unix terminal sends nothing
+// for (a dead key, Menu, the Windows keys, media and volume keys, an input
+// method's keys), are no press at all.
 class ConsoleKeyMapper {
  public:
   void key_event(const KeyEventRecord& record);
