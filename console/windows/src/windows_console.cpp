@@ -117,9 +117,9 @@ void ConsoleKeySource::read_records() {
 // The records already in the buffer are taken in (ReadConsoleInputW does
 // not wait while there are some) until one of them is a key.
 bool ConsoleKeySource::key_ready() {
-  if (window_resized()) mapper_.resized();
   while (!mapper_.has_key()) {
-    if (console_.waiting() == 0) return false;
+    // No key: a frame follows, drawn for the window as it is now.
+    if (console_.waiting() == 0) return window_resized();
     read_records();
   }
   return true;
@@ -132,6 +132,7 @@ bool ConsoleKeySource::window_resized() {
   if (!now) return false;
   const bool changed = window_ && (now->rows != window_->rows || now->columns != window_->columns);
   window_ = now;
+  if (changed) mapper_.resized();
   return changed;
 }
 

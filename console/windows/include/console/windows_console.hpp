@@ -106,7 +106,8 @@ class ConsoleKeySource : public KeySource {
  private:
   // Reads the records waiting, or waits for one, and maps them.
   void read_records();
-  // Whether the window's size changed since the last look.
+  // Whether the window's size changed since the last look: then a Redraw
+  // is the next key.
   bool window_resized();
 
   HANDLE input_;
