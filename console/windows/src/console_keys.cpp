@@ -58,10 +58,6 @@ Key control_character(char32_t c) {
 
 void ConsoleKeyMapper::key_event(const KeyEventRecord& record) {
   const bool line_feed = record.key_down && record.unicode_char == u'\n';
-  // Only the record right after Enter (or after its release) can be the LF
-  // of the same line end: Ctrl+Enter, which also types LF, comes after a
-  // press of Ctrl.
-  if (!is_enter_release(record) && !line_feed) after_enter_ = false;
   const std::optional<Key> key = press(record);
   if (!key) return;
   // A line feed right after Enter ends the same line: CR LF counts once,
@@ -70,10 +66,6 @@ void ConsoleKeyMapper::key_event(const KeyEventRecord& record) {
   after_enter_ = *key == Key::of(Key::Type::Enter) && !line_feed;
   if (same_line_end) return;
   for (int i = 0; i < std::max<int>(1, record.repeat_count); ++i) keys_.push_back(*key);
-}
-
-bool ConsoleKeyMapper::is_enter_release(const KeyEventRecord& record) {
-  return !record.key_down && record.virtual_key == vk::kReturn;
 }
 
 std::optional<Key> ConsoleKeyMapper::next() {

@@ -112,6 +112,9 @@ void ConsoleKeySource::read_records() {
       mapper_.resized();
     }
   }
+  // A read with room to spare took every record waiting; a full one may
+  // have cut a paste in two.
+  if (count < records_.size()) mapper_.end_of_waiting_records();
 }
 
 // The records already in the buffer are taken in (ReadConsoleInputW does

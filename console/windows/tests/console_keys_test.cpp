@@ -182,18 +182,24 @@ TEST(ConsoleKeys, ctrl_and_alt_with_keys_that_edit_the_line) {
   for (const Case& c : cases) EXPECT_EQ(keys_of({c.record}), std::vector<Key>{c.key}) << c.what;
 }
 
-// conhost and Windows Terminal give Ctrl+Enter as VK_RETURN with LF: after
-// Enter it is a second Enter, not the LF of a CR LF.
-TEST(ConsoleKeys, ctrl_enter_right_after_enter_is_a_second_enter) {
+// conhost and Windows Terminal give Ctrl+Enter as VK_RETURN with LF, as
+// wine gives the LF of a pasted CR LF: after Enter typed earlier, it is a
+// second Enter; in the same stretch of records, the LF of a CR LF.
+TEST(ConsoleKeys, ctrl_enter_typed_after_enter_is_a_second_enter) {
   const Key enter = Key::of(Key::Type::Enter);
   constexpr std::uint32_t kCtrl = control_key::kLeftCtrl;
-  EXPECT_EQ(keys_of({down(vk::kReturn, u'\r'), up(vk::kReturn, u'\r'), down(vk::kControl, 0, kCtrl),
-                     down(vk::kReturn, u'\n', kCtrl)}),
-            (std::vector<Key>{enter, enter}));
-  // Ctrl held since before the first Enter was let go.
-  EXPECT_EQ(keys_of({down(vk::kReturn, u'\r'), down(vk::kControl, 0, kCtrl), up(vk::kReturn, u'\r', kCtrl),
-                     down(vk::kReturn, u'\n', kCtrl)}),
-            (std::vector<Key>{enter, enter}));
-  // A CR LF written into the input as one line end stays one Enter.
-  EXPECT_EQ(keys_of({down(vk::kReturn, u'\r'), down(vk::kReturn, u'\n', kCtrl)}), std::vector<Key>{enter});
+  const std::vector<KeyEventRecord> enter_typed = {down(vk::kReturn, u'\r'), up(vk::kReturn, u'\r')};
+  const std::vector<KeyEventRecord> ctrl_enter = {down(vk::kControl, 0, kCtrl), down(vk::kReturn, u'\n', kCtrl),
+                                                  up(vk::kReturn, u'\n', kCtrl), up(vk::kControl)};
+  ConsoleKeyMapper typed;
+  for (const KeyEventRecord& r : enter_typed) typed.key_event(r);
+  typed.end_of_waiting_records();
+  for (const KeyEventRecord& r : ctrl_enter) typed.key_event(r);
+  EXPECT_EQ(typed.next(), enter);
+  EXPECT_EQ(typed.next(), enter);
+  EXPECT_EQ(typed.next(), std::nullopt);
+
+  std::vector<KeyEventRecord> pasted = enter_typed;
+  pasted.insert(pasted.end(), ctrl_enter.begin(), ctrl_enter.end());
+  EXPECT_EQ(keys_of(pasted), std::vector<Key>{enter});
 }

@@ -157,3 +157,39 @@ TEST(ConsoleKeySource, the_drain_at_the_end_goes_on_while_input_keeps_coming) {
   const console::DrainRule rule;
   EXPECT_GE(std::chrono::steady_clock::now() - start, rule.limit - rule.quiet);
 }
+
+// Wine gives the LF of a pasted CR LF as Ctrl+Enter with LF, which is what
+// conhost gives for Ctrl+Enter typed.  Records that came in one read (or in
+// reads that were full) are one paste.
+TEST(ConsoleKeySource, an_lf_is_part_of_a_cr_lf_only_in_the_same_stretch_of_records) {
+  const auto ctrl = [](INPUT_RECORD r) {
+    r.Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+    return r;
+  };
+  const std::vector<INPUT_RECORD> cr = {key_record(true, VK_RETURN, L'\r'), key_record(false, VK_RETURN, L'\r')};
+  const std::vector<INPUT_RECORD> lf = {ctrl(key_record(true, VK_CONTROL)), ctrl(key_record(true, VK_RETURN, L'\n')),
+                                        ctrl(key_record(false, VK_RETURN, L'\n')), key_record(false, VK_CONTROL)};
+  const Key enter = Key::of(Key::Type::Enter);
+  std::vector<INPUT_RECORD> full(4096 - cr.size(), key_record(false, '1', L'1'));  // releases: no keys
+  full.insert(full.end(), cr.begin(), cr.end());
+  struct Case {
+    const char* what;
+    std::deque<std::vector<INPUT_RECORD>> batches;
+    int enters;
+  };
+  std::vector<INPUT_RECORD> pasted = cr;
+  pasted.insert(pasted.end(), lf.begin(), lf.end());
+  const Case cases[] = {
+      {"pasted, in one read", {pasted}, 1},
+      {"Ctrl+Enter typed after Enter", {cr, lf}, 2},
+      {"a paste cut by a full read", {full, lf}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeConsole console;
+    console.batches = c.batches;
+    ConsoleKeySource keys(console);
+    for (int i = 0; i < c.enters; ++i) EXPECT_EQ(keys.next_key(), enter);
+    EXPECT_FALSE(keys.key_ready());
+  }
+}

@@ -45,7 +45,8 @@ inline constexpr std::uint32_t kRightAlt = 0x0001, kLeftAlt = 0x0002, kRightCtrl
 // included; a character it lacks types nothing), with the two halves of a
 // surrogate pair joined; Enter, Backspace, Esc and Tab are their keys,
 // with no wait after Esc: the console tells it from a sequence itself.
-// Enter and a line feed right after it (CR LF) are one Enter.
+// Enter and a line feed right after it (CR LF) are one Enter, where they
+// come in the same stretch of waiting records (a paste).
 // Ctrl-C is the Break key, Ctrl-D and Ctrl-Z end the input.  Function and
 // cursor keys and Alt with a key are one press that types nothing; Shift,
 // Ctrl, Alt and the lock keys alone, and keys a Unix terminal sends nothing
@@ -61,6 +62,10 @@ class ConsoleKeyMapper {
   // Shift alone, the first half of a pair) give none.
   bool has_key() const { return !keys_.empty(); }
   void discard() { keys_.clear(); }
+  // Every record waiting has been given: a line feed given after this was
+  // typed later, and is a key of its own (Ctrl+Enter, which conhost and
+  // Windows Terminal give as Enter with LF), not the LF of a CR LF.
+  void end_of_waiting_records() { after_enter_ = false; }
 
  private:
   std::optional<Key> press(const KeyEventRecord& record);
@@ -69,9 +74,6 @@ class ConsoleKeyMapper {
   std::deque<Key> keys_;
   char16_t high_surrogate_ = 0;  // the first half of a pair, waiting for the second
   bool after_enter_ = false;     // the last key press was Enter, not by a line feed
-  // The record is Enter's own release, which a line feed of the same line
-  // end may follow.
-  static bool is_enter_release(const KeyEventRecord& record);
 };
 
 }  // namespace console::windows
