@@ -23,8 +23,8 @@ import termios
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import (PROGRAM_ENVIRONMENT, Pane, TerminalTestCase, binary, is_windows_program, last_used_row,  # noqa: E402
-                          model_screens, program_pid, program_stages, run_on_pty, scratch_folder, screen_at_read,
+from tmux_harness import (PROGRAM_ENVIRONMENT, Pane, TerminalTestCase, binary, command, is_windows_program,  # noqa: E402
+                          last_used_row, model_screens, program_pid, program_stages, run_on_pty, scratch_folder, screen_at_read,
                           shell_words)
 
 SQUAREBOX = binary("squarebox")
@@ -295,6 +295,44 @@ class OneByteCharacterSet(unittest.TestCase):
                 status, koi8_r_output = self.title_then_ctrl_c(path, {"LANG": "ru_RU.KOI8-R", "LOCPATH": locales})
                 self.assertEqual(status, 255)
                 self.assertEqual(koi8_r_output.decode("koi8_r"), utf8_output.decode("utf-8"))
+
+class KeysFromFiles(unittest.TestCase):
+    """Keys from a file or a pipe that Windows tools wrote: a UTF-8 byte
+    order mark first (Notepad, PowerShell), or UTF-16 (Windows PowerShell
+    5.1's `>`)."""
+
+    def run_program(self, path, keys, how):
+        """The program's status, output and error output, its keys from a
+        file or through a pipe."""
+        if how == "pipe":
+            return subprocess.run(command([path]), input=keys, capture_output=True, timeout=30)
+        keys_file = os.path.join(scratch_folder(), "keys.txt")
+        with open(keys_file, "wb") as f:
+            f.write(keys)
+        with open(keys_file, "rb") as f:
+            return subprocess.run(command([path]), stdin=f, capture_output=True, timeout=30)
+
+    def test_a_utf8_byte_order_mark_gives_the_reading_of_the_keys_without_it(self):
+        for program, path in PROGRAMS.items():
+            keys = RUNS[program].encode()
+            without = self.run_program(path, keys, "pipe")
+            self.assertEqual((without.returncode, without.stderr), (0, b""))
+            for how in ("file", "pipe"):
+                with self.subTest(program=program, how=how):
+                    result = self.run_program(path, b"\xef\xbb\xbf" + keys, how)
+                    self.assertEqual((result.returncode, result.stderr), (0, b""))
+                    self.assertEqual(result.stdout, without.stdout)
+
+    def test_utf16_keys_are_refused_in_one_line(self):
+        for program, path in PROGRAMS.items():
+            for how in ("file", "pipe"):
+                with self.subTest(program=program, how=how):
+                    result = self.run_program(path, ("\ufeff" + RUNS[program]).encode("utf-16-le"), how)
+                    self.assertEqual(result.returncode, 1)
+                    # One line (ended by CR LF on Windows).
+                    self.assertEqual(result.stderr.decode().splitlines(keepends=False),
+                                     ["%s: read error: the keys must be UTF-8, not UTF-16" % program_name(path)])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -166,5 +166,21 @@ class KeyEvents(TerminalTestCase):
                 pane.expect_screen(model_screens([path], "x12031985\r")[1])
 
 
+class OutputToCon(TerminalTestCase):
+    """`> con` in cmd: standard output is the console, opened for writing
+    only, and the screens are drawn on it as on any console."""
+
+    def test_the_screens_are_drawn_and_no_text_dump_is_written(self):
+        for program, path in PROGRAMS.items():
+            keys = {"squarebox": "x05031990\rk", "squaregrid": "x12031985\r"}[program]
+            line = "wine cmd /c %s" % shlex.quote(windows_path(path) + " > con")
+            with self.subTest(program=program), Pane(["bash", "-c", line]) as pane:
+                pane.expect_screen(model_screens([path], "")[0], timeout=30)
+                pane.type("x")
+                pane.expect_screen(screen_at_read([path], "x"))
+                pane.type(keys[1:])
+                pane.expect_screen(model_screens([path], keys)[-1])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -33,8 +33,16 @@ RunOutcome run_on_displays(const Program& program, KeySource& keys, Display* scr
 
 int report_outcome(const RunOutcome& outcome, const char* name, const std::function<std::string(int error)>& reason) {
   if (!outcome.failure) return outcome.status;
-  std::fprintf(stderr, "%s: %s: %s\n", name, outcome.failure->what, reason(outcome.failure->error).c_str());
+  const IoError& failure = *outcome.failure;
+  std::fprintf(stderr, "%s: %s: %s\n", name, failure.what,
+               failure.reason != nullptr ? failure.reason : reason(failure.error).c_str());
   return 1;
+}
+
+KeyDecoder keys_decoder(const Encoding& encoding, bool input_terminal) {
+  KeyDecoder decoder = encoding.decoder();
+  if (!input_terminal) decoder.take_byte_order_mark();
+  return decoder;
 }
 
 namespace {

@@ -63,6 +63,8 @@ TEST(InputDrain, drops_input_until_it_has_been_quiet_for_a_tenth_of_a_second_for
       {"a key every 99 ms keeps the drain going", every(99ms, 99ms, 990ms), 1090ms},
       {"a pause longer than the quiet time ends it", {30ms, 60ms, 300ms}, 160ms},
       {"a paste that does not end stops at the bound", every(10ms, 10ms, 5000ms), 2000ms},
+      // Arrivals off the bound's beat: the last wait is cut to the time left.
+      {"the bound holds between two arrivals", every(30ms, 30ms, 5000ms), 2000ms},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

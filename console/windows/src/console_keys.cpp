@@ -20,6 +20,24 @@ bool is_modifier(std::uint16_t key) {
          (key >= 0x15 && key <= 0x1A) || (key >= 0x1C && key <= 0x1F);  // input method keys
 }
 
+// Keys a Unix terminal sends nothing for: the Menu key, Sleep, and the
+// browser, volume, media and launch keys.
+bool sends_nothing(std::uint16_t key) {
+  return key == vk::kApps || key == vk::kSleep || (key >= vk::kBrowserBack && key <= vk::kLaunchApp2);
+}
+
+// A key of the typing area that gives no character, with neither Ctrl nor
+// Alt held, is a dead key: its accent goes to the character of the next key.
+bool is_dead_key(const KeyEventRecord& record) {
+  const std::uint16_t key = record.virtual_key;
+  const bool typing_area = key == ' ' || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
+                           (key >= vk::kOem1 && key <= vk::kOem3) || (key >= vk::kOem4 && key <= vk::kOem8) ||
+                           key == vk::kOem102;
+  const std::uint32_t ctrl_or_alt = control_key::kLeftAlt | control_key::kRightAlt | control_key::kLeftCtrl |
+                                    control_key::kRightCtrl;
+  return typing_area && record.unicode_char == 0 && (record.control_keys & ctrl_or_alt) == 0;
+}
+
 }  // namespace
 
 void ConsoleKeyMapper::key_event(const KeyEventRecord& record) {
@@ -47,13 +65,14 @@ std::optional<Key> ConsoleKeyMapper::press(const KeyEventRecord& record) {
   // is let go; every other key is taken as it goes down.
   if (!record.key_down) return record.virtual_key == vk::kMenu && unit != 0 ? character(unit) : std::nullopt;
   if (is_modifier(record.virtual_key)) return std::nullopt;
+  if (sends_nothing(record.virtual_key) || is_dead_key(record)) return std::nullopt;
   if (!is_low_surrogate(unit)) high_surrogate_ = 0;  // a first half with no second
 
   const bool alt = (record.control_keys & (control_key::kLeftAlt | control_key::kRightAlt)) != 0;
   const bool ctrl = (record.control_keys & (control_key::kLeftCtrl | control_key::kRightCtrl)) != 0;
   // AltGr, which types the third character of a key on many layouts, is
   // Ctrl and right Alt at once.
-  const bool alt_gr = alt && ctrl && unit >= 0x20;
+  const bool alt_gr = alt && ctrl && unit >= 0x20 && unit != 0x7F;  // a character, not DEL
   if (alt && !alt_gr) return Key::of(Key::Type::Other);
   switch (record.virtual_key) {
     case vk::kReturn: return Key::of(Key::Type::Enter);

@@ -73,8 +73,9 @@ void ConsoleState::put_back() {
   if (!saved_) return;
   if (has_input_mode_) console_.set_input_mode(saved_->input_mode);
   if (has_output_mode_) console_.set_output_mode(saved_->output_mode);
-  console_.set_output_code_page(saved_->output_code_page);
-  console_.set_input_code_page(saved_->input_code_page);
+  // Only the code page the run set: another program sharing the console
+  // may have changed the others since, and its change stands.
+  if (has_output_mode_) console_.set_output_code_page(saved_->output_code_page);
   saved_.reset();
   restore_sequence_.clear();
 }

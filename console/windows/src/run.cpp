@@ -1,19 +1,20 @@
 // run() on the Windows console: what the standard handles are, and the
 // console's state, keys and outputs a run on them takes, with the handler
 // of the console's events.
-#include <atomic>
 #include <memory>
 #include <optional>
 
 #include "console/standard_streams.hpp"
+#include "console/windows/console_events.hpp"
 #include "console/windows/windows_console.hpp"
 
 namespace console::windows {
 namespace {
 
-// The state the console control handler acts on; it runs on a thread of
-// its own and can reach nothing else.
-std::atomic<ConsoleState*> g_active{nullptr};
+// What the console control handler acts on; it runs on a thread of its
+// own and can reach nothing else.  It lives as long as the process: the
+// handler stays installed to the end.
+RunEvents g_events;
 
 // Ctrl-C and Ctrl-Break are the break key while the keys come from the
 // console: Ctrl-C is a key there (processed input is off), and Ctrl-Break,
@@ -22,37 +23,27 @@ std::atomic<ConsoleState*> g_active{nullptr};
 // with "^C" and status 255.  The console window closed, logoff and
 // shutdown, and either break while the keys come from elsewhere, end the
 // program at once, as Windows' own handler does (with the status it gives,
-// STATUS_CONTROL_C_EXIT), once the console is put back.
-BOOL WINAPI on_console_event(DWORD event) {
-  ConsoleState* state = g_active.load();
-  switch (event) {
-    case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT:
-      if (state && state->take_ctrl_c_as_key()) return TRUE;
-      [[fallthrough]];
-    case CTRL_CLOSE_EVENT:
-    case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      if (state) state->end_abruptly();
-      ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
-    default:
-      return FALSE;
-  }
-}
+// STATUS_CONTROL_C_EXIT), once the console is put back (RunEvents).
+[[noreturn]] void end_process() { ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT)); }
+BOOL WINAPI on_console_event(DWORD event) { return g_events.on_event(event, end_process) ? TRUE : FALSE; }
 
-// The handler is in place for as long as the console's state is taken.
-class ConsoleEvents {
+// The events act on the run's state from before the console is changed
+// until it is put back, however the run ends.  The handler, once
+// installed, is never removed: removing it does not wait for a handler
+// already running, and after the run's end it changes nothing a break
+// could spoil.
+class WatchedRun {
  public:
-  explicit ConsoleEvents(ConsoleState& state) {
-    g_active.store(&state);
-    SetConsoleCtrlHandler(on_console_event, TRUE);
+  explicit WatchedRun(ConsoleState& state) {
+    g_events.begin(state);
+    static const bool installed = SetConsoleCtrlHandler(on_console_event, TRUE) != 0;
+    static_cast<void>(installed);
   }
-  ~ConsoleEvents() {
-    SetConsoleCtrlHandler(on_console_event, FALSE);
-    g_active.store(nullptr);
-  }
-  ConsoleEvents(const ConsoleEvents&) = delete;
-  ConsoleEvents& operator=(const ConsoleEvents&) = delete;
+  // Puts the console back; no event touches the state after this.
+  void end() { g_events.end(); }
+  ~WatchedRun() { end(); }
+  WatchedRun(const WatchedRun&) = delete;
+  WatchedRun& operator=(const WatchedRun&) = delete;
 };
 
 // The console the keys come from, opened for its output: the screens are
@@ -75,21 +66,18 @@ class ConsoleRun : public StreamsRun {
       : opened_(opened ? screen : nullptr, CloseHandle),
         console_(input_console ? input : nullptr, screen),
         state_(console_),
+        watched_(state_),
         standard_output_(output) {
     if (input_console)
-      keys_ = std::make_unique<ConsoleKeySource>(input);
+      keys_ = std::make_unique<ConsoleKeySource>(input, screen);
     else
       keys_ = std::make_unique<PipeKeySource>(input);
     if (screen) terminal_.emplace(screen, state_);
   }
-  // The console's modes taken for the run, and its events handled; false
-  // when it cannot draw the screens.
-  bool take() {
-    if (!state_.take()) return false;
-    events_.emplace(state_);
-    return true;
-  }
-  void restore() override { state_.restore(); }
+  // The console's modes taken for the run, its events handled from before;
+  // false when it cannot draw the screens.
+  bool take() { return state_.take(); }
+  void restore() override { watched_.end(); }
   Parts parts() override {
     TerminalOutput* screens = terminal_ ? &*terminal_ : nullptr;
     return {*keys_, screens, encoding_, standard_output_};
@@ -99,24 +87,39 @@ class ConsoleRun : public StreamsRun {
   OpenedHandle opened_;
   Win32Console console_;
   ConsoleState state_;
-  std::optional<ConsoleEvents> events_;
+  WatchedRun watched_;
   std::unique_ptr<KeySource> keys_;
   std::optional<ConsoleTerminal> terminal_;
   HandleSink standard_output_;
   const Encoding encoding_ = Encoding::utf8_encoding();
 };
 
+// Where a run's screens go: standard output, or the console of the keys
+// opened for them, and whether the run opened it.  Standard output opened
+// for writing only (`> con`) is that console too, opened again for its
+// modes.
+struct ScreenHandle {
+  HANDLE handle;
+  bool opened;
+};
+
+ScreenHandle screen_for(ScreenPlace screens, HANDLE output) {
+  if (screens == ScreenPlace::None) return {nullptr, false};
+  if (screens == ScreenPlace::StandardOutput && !is_write_only_console(output)) return {output, false};
+  const HANDLE own = open_console_output();
+  return {own, own != nullptr};
+}
+
 class StandardHandles : public StandardStreams {
  public:
   bool input_is_terminal() const override { return is_console(input_); }
   bool output_is_terminal() const override { return is_console(output_); }
   bool take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run, std::string& refusal) override {
-    const bool own_screen = screens == ScreenPlace::KeyboardTerminal;
-    HANDLE screen = own_screen ? open_console_output() : screens == ScreenPlace::StandardOutput ? output_ : nullptr;
+    const ScreenHandle screen = screen_for(screens, output_);
     // Before the console reports size changes to the program: this one is
     // no change of the user's.
-    if (screen && running_under_wine()) make_room_for_sequences(screen);
-    ConsoleRun taken(input_, is_console(input_), output_, screen, own_screen && screen);
+    if (screen.handle && running_under_wine()) make_room_for_sequences(screen.handle);
+    ConsoleRun taken(input_, is_console(input_), output_, screen.handle, screen.opened);
     if (!taken.take()) {
       refusal = "this console cannot draw the screens (no virtual terminal sequences): "
                 "Windows 10 or later is needed, or Windows Terminal";

@@ -10,7 +10,15 @@ namespace console::windows {
 
 bool is_console(HANDLE handle) {
   DWORD mode = 0;
-  return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  return GetConsoleMode(handle, &mode) != 0 || is_write_only_console(handle);
+}
+
+// GetConsoleMode needs read access; writing to the console needs only
+// write access, which NUL, a character device too, does not take.
+bool is_write_only_console(HANDLE handle) {
+  DWORD written = 0;
+  return GetFileType(handle) == FILE_TYPE_CHAR && WriteConsoleW(handle, L"", 0, &written, nullptr) != 0;
 }
 
 std::optional<std::uint32_t> Win32Console::mode_of(HANDLE handle) {
@@ -72,9 +80,10 @@ void write_utf8(HANDLE handle, std::string_view bytes) {
 
 // ==== Keys from the console ====
 
+// With no record waiting, the window is looked at: a frame may follow,
+// drawn for the window as it is now.
 KeyLoop::Taken ConsoleKeySource::take_input() {
-  DWORD waiting = 0;
-  if (GetNumberOfConsoleInputEvents(input_, &waiting) == 0 || waiting == 0) return Taken::None;
+  if (console_.waiting() == 0) return window_resized() ? Taken::Some : Taken::None;
   read_records();
   return Taken::Some;
 }
@@ -84,10 +93,21 @@ KeyLoop::Waited ConsoleKeySource::wait_input(int) {
   return Waited::Input;
 }
 
-void ConsoleKeySource::read_records() {
+DWORD Win32InputRecords::read(INPUT_RECORD* records, DWORD size) {
   DWORD count = 0;
-  if (ReadConsoleInputW(input_, records_.data(), static_cast<DWORD>(records_.size()), &count) == 0)
-    fail("read error");
+  if (ReadConsoleInputW(input_, records, size, &count) == 0) fail("read error");
+  return count;
+}
+
+DWORD Win32InputRecords::waiting() {
+  DWORD count = 0;
+  return GetNumberOfConsoleInputEvents(input_, &count) == 0 ? 0 : count;
+}
+
+std::optional<TerminalSize> Win32InputRecords::window() { return window_size(window_); }
+
+void ConsoleKeySource::read_records() {
+  const DWORD count = console_.read(records_.data(), static_cast<DWORD>(records_.size()));
   for (DWORD i = 0; i < count; ++i) {
     const INPUT_RECORD& r = records_[i];
     if (r.EventType == KEY_EVENT) {
@@ -98,6 +118,20 @@ void ConsoleKeySource::read_records() {
       mapper_.resized();
     }
   }
+  // A read with room to spare took every record waiting; a full one may
+  // have cut a paste in two.
+  if (count < records_.size()) mapper_.end_of_waiting_records();
+}
+
+// conhost reports a change of the buffer's size only (9001 rows by
+// default), not of the window's: the window is looked at before each frame.
+bool ConsoleKeySource::window_resized() {
+  const std::optional<TerminalSize> now = console_.window();
+  if (!now) return false;
+  const bool changed = window_ && (now->rows != window_->rows || now->columns != window_->columns);
+  window_ = now;
+  if (changed) mapper_.resized();
+  return changed;
 }
 
 namespace {
@@ -120,6 +154,7 @@ class ConsoleInput : public DrainedInput {
 
 // The rest of a paste may still be on its way when the run ends.
 void ConsoleKeySource::drop_input() {
+  if (input_ == nullptr) return;  // a stand-in console
   ConsoleInput input(input_);
   drain_until_quiet(input);
 }
@@ -171,14 +206,16 @@ KeyLoop::Taken PipeKeySource::read_bytes() {
 
 // ==== The console's window ====
 
-TerminalSize ConsoleTerminal::size() const {
+std::optional<TerminalSize> window_size(HANDLE output) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (GetConsoleScreenBufferInfo(output_, &info) == 0) return {kRows, kColumns};
+  if (output == nullptr || GetConsoleScreenBufferInfo(output, &info) == 0) return std::nullopt;
   const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
   const int columns = info.srWindow.Right - info.srWindow.Left + 1;
-  if (rows <= 0 || columns <= 0) return {kRows, kColumns};
-  return {rows, columns};
+  if (rows <= 0 || columns <= 0) return std::nullopt;
+  return TerminalSize{rows, columns};
 }
+
+TerminalSize ConsoleTerminal::size() const { return window_size(output_).value_or(TerminalSize{kRows, kColumns}); }
 
 // ==== Wine ====
 

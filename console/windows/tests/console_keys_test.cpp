@@ -138,3 +138,69 @@ TEST(ConsoleKeys, a_key_is_ready_only_once_a_record_gives_a_press) {
     }
   }
 }
+
+// Keys that a Unix terminal sends nothing for are no press here either: they
+// must not pass a "press any key" screen, nor type into the date.
+TEST(ConsoleKeys, keys_a_unix_terminal_sends_nothing_for_are_no_press) {
+  constexpr std::uint16_t kVolumeMute = 0xAD, kMediaPlayPause = 0xB3, kBrowserBack = 0xA6, kLaunchApp2 = 0xB7,
+                          kOemQuote = 0xDE, kOemTilde = 0xC0, kSleep = 0x5F, kKanji = 0x19, kImeOn = 0x16;
+  struct Case {
+    const char* what;
+    std::vector<KeyEventRecord> records;
+  };
+  const Case cases[] = {
+      {"a dead key, and Shift with one", {down(kOemQuote), down(kOemTilde, 0, control_key::kShift), down('6')}},
+      {"the Menu key", {down(vk::kApps)}},
+      {"volume, media, browser and launch keys",
+       {down(kVolumeMute), down(kMediaPlayPause), down(kBrowserBack), down(kLaunchApp2), down(kSleep)}},
+      {"the Windows keys", {down(vk::kLeftWindows), down(vk::kRightWindows)}},
+      {"Scroll Lock", {down(vk::kScroll)}},
+      {"an input method's keys", {down(vk::kProcessKey), down(kImeOn), down(kKanji), down(0x1C), down(0x1D),
+                                  down(0x1E), down(0x1F)}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys_of(c.records), std::vector<Key>{}) << c.what;
+  // The dead key's accent comes with the next key, which is a press.
+  EXPECT_EQ(keys_of({down(kOemQuote), up(kOemQuote), down('E', u'é')}), std::vector<Key>{kOther});
+}
+
+TEST(ConsoleKeys, ctrl_and_alt_with_keys_that_edit_the_line) {
+  constexpr std::uint32_t kRightAlt = control_key::kRightAlt;
+  constexpr std::uint32_t kRightCtrl = control_key::kRightCtrl;
+  constexpr std::uint32_t kCtrlAlt = control_key::kLeftCtrl | control_key::kLeftAlt;
+  struct Case {
+    const char* what;
+    KeyEventRecord record;
+    Key key;
+  };
+  const Case cases[] = {
+      {"Ctrl+Backspace", down(vk::kBack, 0x7F, control_key::kLeftCtrl), Key::of(Key::Type::Backspace)},
+      {"Right Alt with a letter", down('X', u'x', kRightAlt), kOther},
+      {"Right Ctrl with a letter", down('C', 0x03, kRightCtrl), Key::of(Key::Type::Break)},
+      {"Ctrl+Alt+Enter", down(vk::kReturn, u'\r', kCtrlAlt), kOther},
+      {"Ctrl+Alt+Backspace", down(vk::kBack, 0x7F, kCtrlAlt), kOther},
+      {"Ctrl-Z with no character", down('Z', 0, control_key::kLeftCtrl), Key::of(Key::Type::EofKey)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keys_of({c.record}), std::vector<Key>{c.key}) << c.what;
+}
+
+// conhost and Windows Terminal give Ctrl+Enter as VK_RETURN with LF, as
+// wine gives the LF of a pasted CR LF: after Enter typed earlier, it is a
+// second Enter; in the same stretch of records, the LF of a CR LF.
+TEST(ConsoleKeys, ctrl_enter_typed_after_enter_is_a_second_enter) {
+  const Key enter = Key::of(Key::Type::Enter);
+  constexpr std::uint32_t kCtrl = control_key::kLeftCtrl;
+  const std::vector<KeyEventRecord> enter_typed = {down(vk::kReturn, u'\r'), up(vk::kReturn, u'\r')};
+  const std::vector<KeyEventRecord> ctrl_enter = {down(vk::kControl, 0, kCtrl), down(vk::kReturn, u'\n', kCtrl),
+                                                  up(vk::kReturn, u'\n', kCtrl), up(vk::kControl)};
+  ConsoleKeyMapper typed;
+  for (const KeyEventRecord& r : enter_typed) typed.key_event(r);
+  typed.end_of_waiting_records();
+  for (const KeyEventRecord& r : ctrl_enter) typed.key_event(r);
+  EXPECT_EQ(typed.next(), enter);
+  EXPECT_EQ(typed.next(), enter);
+  EXPECT_EQ(typed.next(), std::nullopt);
+
+  std::vector<KeyEventRecord> pasted = enter_typed;
+  pasted.insert(pasted.end(), ctrl_enter.begin(), ctrl_enter.end());
+  EXPECT_EQ(keys_of(pasted), std::vector<Key>{enter});
+}

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "console/windows/console_events.hpp"
 #include "console/io_error.hpp"
 
 using namespace console::windows;
@@ -173,4 +180,195 @@ TEST(ConsoleModes, a_ctrl_c_event_is_the_key_while_the_keys_come_from_the_consol
   ASSERT_TRUE(piped.take());
   EXPECT_FALSE(piped.take_ctrl_c_as_key());  // ends the program as an event
   EXPECT_EQ(keys_from_a_pipe.ctrl_c_typed, 0);
+}
+
+// What the run did not set is not put back: a run that never drew on the
+// console must not undo what another program on it did meanwhile.
+TEST(ConsoleModes, only_what_the_run_set_is_put_back) {
+  struct Case {
+    const char* what;
+    bool input;
+    bool output;
+    ConsoleSettings after;  // another program's changes, made during the run
+    ConsoleSettings want;
+  };
+  constexpr ConsoleSettings kOthers{0x1F7, 0x7, 437, 437};
+  const Case cases[] = {
+      {"keys from a pipe, output to NUL", false, false, kOthers, kOthers},
+      {"keys from the console, no screens", true, false, kOthers, {kUser.input_mode, 0x7, 437, 437}},
+      {"the screens on the console, keys from a pipe", false, true, kOthers, {0x1F7, kUser.output_mode, 437, 866}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeConsole console(c.input, c.output);
+    ConsoleState state(console);
+    ASSERT_TRUE(state.take());
+    console.now = c.after;
+    state.restore();
+    EXPECT_EQ(console.now, c.want);
+  }
+}
+
+// An earlier program may have left the console's input in virtual terminal
+// mode, in which keys arrive as sequences (Up as ESC [ A): the run turns it
+// off, and puts it back at its end.
+TEST(ConsoleModes, virtual_terminal_input_left_on_by_another_program_is_off_for_the_run) {
+  FakeConsole console(true, true);
+  console.now.input_mode |= input_mode::kVirtualTerminal;
+  const ConsoleSettings before = console.now;
+  ConsoleState state(console);
+  ASSERT_TRUE(state.take());
+  EXPECT_EQ(console.now.input_mode, input_mode::kWindow | kQuickEditInsertAndExtended);
+  state.restore();
+  EXPECT_EQ(console.now, before);
+}
+
+// A frame that was waiting for the lock when the window closed is not
+// written after the restore sequence.
+TEST(ConsoleModes, nothing_is_written_after_an_abrupt_end) {
+  FakeConsole console(true, true);
+  ConsoleState state(console);
+  ASSERT_TRUE(state.take());
+  state.keep_restore_sequence("\x1b[?7h");
+  state.end_abruptly();
+  state.write("late frame");
+  EXPECT_EQ(console.written, "\x1b[?7h");
+  EXPECT_FALSE(state.take_ctrl_c_as_key());
+}
+
+// ==== Console events against the run's end ====
+
+namespace {
+
+int g_processes_ended = 0;
+void count_end() { ++g_processes_ended; }
+
+}  // namespace
+
+TEST(ConsoleEvents, each_event_during_the_run) {
+  using namespace console_event;
+  struct Case {
+    const char* what;
+    bool keys_from_console;
+    std::uint32_t event;
+    bool ends;       // the console is put back and the process ended
+    int ctrl_c_typed;
+  };
+  const Case cases[] = {
+      {"Ctrl-C, keys from the console", true, kCtrlC, false, 1},
+      {"Ctrl-Break, keys from the console", true, kCtrlBreak, false, 1},
+      {"Ctrl-C, keys from a pipe", false, kCtrlC, true, 0},
+      {"Ctrl-Break, keys from a pipe", false, kCtrlBreak, true, 0},
+      {"the window closed", true, kClose, true, 0},
+      {"logoff", true, kLogoff, true, 0},
+      {"shutdown", true, kShutdown, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeConsole console(c.keys_from_console, true);
+    ConsoleState state(console);
+    RunEvents events;
+    events.begin(state);
+    ASSERT_TRUE(state.take());
+    g_processes_ended = 0;
+    EXPECT_TRUE(events.on_event(c.event, count_end));
+    EXPECT_EQ(g_processes_ended, c.ends ? 1 : 0);
+    EXPECT_EQ(console.ctrl_c_typed, c.ctrl_c_typed);
+    if (c.ends) {
+      EXPECT_EQ(console.now, kUser);
+    }
+    events.end();
+    EXPECT_EQ(console.now, kUser);
+  }
+  RunEvents events;
+  EXPECT_FALSE(events.on_event(7, count_end));  // none of the console's
+}
+
+TEST(ConsoleEvents, an_event_before_the_console_is_changed_ends_the_process_with_the_console_as_it_was) {
+  FakeConsole console(true, true);
+  ConsoleState state(console);
+  RunEvents events;
+  events.begin(state);
+  g_processes_ended = 0;
+  EXPECT_TRUE(events.on_event(console_event::kCtrlBreak, count_end));
+  EXPECT_EQ(g_processes_ended, 1);
+  EXPECT_EQ(console.now, kUser);
+  EXPECT_EQ(console.ctrl_c_typed, 0);
+}
+
+// A break between the console's restore and the handler's removal leaves
+// the run's own status: it must not end the process.
+TEST(ConsoleEvents, after_the_runs_end_a_break_changes_nothing) {
+  FakeConsole console(true, true);
+  ConsoleState state(console);
+  RunEvents events;
+  events.begin(state);
+  ASSERT_TRUE(state.take());
+  events.end();
+  EXPECT_EQ(console.now, kUser);
+  g_processes_ended = 0;
+  EXPECT_TRUE(events.on_event(console_event::kCtrlC, count_end));
+  EXPECT_TRUE(events.on_event(console_event::kCtrlBreak, count_end));
+  EXPECT_EQ(g_processes_ended, 0);
+  EXPECT_EQ(console.ctrl_c_typed, 0);
+  EXPECT_TRUE(events.on_event(console_event::kClose, count_end));
+  EXPECT_EQ(g_processes_ended, 1);
+  EXPECT_EQ(console.now, kUser);
+}
+
+namespace {
+
+// An end of the process that waits, on the handler's thread, until the
+// test lets it go.
+std::mutex g_order_lock;
+std::condition_variable g_order_changed;
+bool g_in_end_process = false;
+bool g_let_go = false;
+std::vector<std::string> g_order;
+
+void note(const std::string& what) {
+  std::lock_guard<std::mutex> guard(g_order_lock);
+  g_order.push_back(what);
+  g_order_changed.notify_all();
+}
+
+void wait_to_be_let_go() {
+  std::unique_lock<std::mutex> guard(g_order_lock);
+  g_in_end_process = true;
+  g_order_changed.notify_all();
+  g_order_changed.wait(guard, [] { return g_let_go; });
+  g_order.push_back("process ended");
+}
+
+}  // namespace
+
+// The main thread's end does not return (and the state is not destroyed)
+// while an event is still acting on it.
+TEST(ConsoleEvents, the_runs_end_waits_for_an_event_under_way) {
+  FakeConsole console(true, true);
+  auto state = std::make_unique<ConsoleState>(console);
+  RunEvents events;
+  events.begin(*state);
+  ASSERT_TRUE(state->take());
+  std::thread handler([&] { events.on_event(console_event::kClose, wait_to_be_let_go); });
+  {
+    std::unique_lock<std::mutex> guard(g_order_lock);
+    g_order_changed.wait(guard, [] { return g_in_end_process; });
+  }
+  std::thread main_end([&] {
+    events.end();
+    note("run ended");
+  });
+  // Time for an end that does not wait to show it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  {
+    std::lock_guard<std::mutex> guard(g_order_lock);
+    g_let_go = true;
+    g_order_changed.notify_all();
+  }
+  handler.join();
+  main_end.join();
+  state.reset();
+  EXPECT_EQ(g_order, (std::vector<std::string>{"process ended", "run ended"}));
+  EXPECT_EQ(console.now, kUser);
 }

@@ -7,6 +7,7 @@ namespace console {
 struct IoError {
   const char* what;  // "read error" or "write error"
   int error;         // the back end's own error number: errno, or GetLastError() on Windows
+  const char* reason = nullptr;  // what is wrong, where no error number says it
 };
 
 }  // namespace console

@@ -28,7 +28,9 @@ inline constexpr std::uint16_t kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kShift
                                kNext = 0x22, kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26,
                                kRight = 0x27, kDown = 0x28, kInsert = 0x2D, kDelete = 0x2E, kF1 = 0x70,
                                kF12 = 0x7B, kLeftWindows = 0x5B, kRightWindows = 0x5C, kNumLock = 0x90,
-                               kScroll = 0x91, kLeftShift = 0xA0, kRightMenu = 0xA5, kProcessKey = 0xE5;
+                               kScroll = 0x91, kLeftShift = 0xA0, kRightMenu = 0xA5, kProcessKey = 0xE5,
+                               kApps = 0x5D, kSleep = 0x5F, kBrowserBack = 0xA6, kLaunchApp2 = 0xB7,
+                               kOem1 = 0xBA, kOem3 = 0xC0, kOem4 = 0xDB, kOem8 = 0xDF, kOem102 = 0xE2;
 }  // namespace vk
 
 // dwControlKeyState.
@@ -43,10 +45,13 @@ inline constexpr std::uint32_t kRightAlt = 0x0001, kLeftAlt = 0x0002, kRightCtrl
 // included; a character it lacks types nothing), with the two halves of a
 // surrogate pair joined; Enter, Backspace, Esc and Tab are their keys,
 // with no wait after Esc: the console tells it from a sequence itself.
-// Enter and a line feed right after it (CR LF) are one Enter.
+// Enter and a line feed right after it (CR LF) are one Enter, where they
+// come in the same stretch of waiting records (a paste).
 // Ctrl-C is the Break key, Ctrl-D and Ctrl-Z end the input.  Function and
 // cursor keys and Alt with a key are one press that types nothing; Shift,
-// Ctrl, Alt and the lock keys alone are no press at all.
+// Ctrl, Alt and the lock keys alone, and keys a Unix terminal sends nothing
+// for (a dead key, Menu, the Windows keys, media and volume keys, an input
+// method's keys), are no press at all.
 class ConsoleKeyMapper : public KeyParser {
  public:
   void key_event(const KeyEventRecord& record);
@@ -57,6 +62,10 @@ class ConsoleKeyMapper : public KeyParser {
   // Shift alone, the first half of a pair) give none.
   bool has_key() const override { return !keys_.empty(); }
   void discard() override { keys_.clear(); }
+  // Every record waiting has been given: a line feed given after this was
+  // typed later, and is a key of its own (Ctrl+Enter, which conhost and
+  // Windows Terminal give as Enter with LF), not the LF of a CR LF.
+  void end_of_waiting_records() { after_enter_ = false; }
 
  private:
   std::optional<Key> press(const KeyEventRecord& record);

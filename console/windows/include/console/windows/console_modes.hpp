@@ -93,7 +93,7 @@ class ConsoleState {
   // that key, and true returned.  False when the keys come from elsewhere.
   bool take_ctrl_c_as_key();
 
-  // Puts the modes and code pages back as they were.  Called again, or
+  // Puts back the modes and the code page that take() set, as they were.  Called again, or
   // before take(), it does nothing.
   void restore();
   // An abrupt end: the restore sequence, the modes and code pages, and the

@@ -52,17 +52,54 @@ class Win32Console : public ConsoleControl {
   HANDLE output_;
 };
 
-// Whether a handle is a console (of either side).
+// The size of the console's window (srWindow) on its screen buffer `output`;
+// none where it cannot tell.
+std::optional<TerminalSize> window_size(HANDLE output);
+
+// Whether a handle is a console (of either side), however it was opened.
 bool is_console(HANDLE handle);
+// A console's output opened for writing only (`> con`): its modes cannot
+// be read or set through it.
+bool is_write_only_console(HANDLE handle);
 
 // Writes UTF-8 to a handle: as UTF-16 to a console, whatever its code page,
 // and as the bytes themselves to a file or a pipe.  Throws IoError.
 void write_utf8(HANDLE handle, std::string_view bytes);
 
-// Keys from the console's input buffer.
+// The console's input buffer and the window the screens are drawn in, as
+// the key source reads them: the Win32 calls on the real console, or a
+// stand-in in the tests, which can send what wine's console never does.
+class ConsoleInputRecords {
+ public:
+  virtual ~ConsoleInputRecords() = default;
+  // Reads up to `size` records, waiting for one at least.  Throws IoError.
+  virtual DWORD read(INPUT_RECORD* records, DWORD size) = 0;
+  // How many records wait in the buffer now.
+  virtual DWORD waiting() = 0;
+  // The size of the window (not of its buffer); none where no screens are drawn.
+  virtual std::optional<TerminalSize> window() = 0;
+};
+
+class Win32InputRecords : public ConsoleInputRecords {
+ public:
+  Win32InputRecords(HANDLE input, HANDLE window) : input_(input), window_(window) {}
+  DWORD read(INPUT_RECORD* records, DWORD size) override;
+  DWORD waiting() override;
+  std::optional<TerminalSize> window() override;
+
+ private:
+  HANDLE input_;
+  HANDLE window_;
+};
+
+// Keys from the console's input buffer.  `window`, where the screens are
+// drawn (or null), is watched for a change of its size.
 class ConsoleKeySource : public KeyLoop {
  public:
-  explicit ConsoleKeySource(HANDLE input) : input_(input) {}
+  explicit ConsoleKeySource(HANDLE input, HANDLE window = nullptr)
+      : input_(input), win32_(input, window), console_(win32_) {}
+  // On a stand-in console; the input is not drained at the end.
+  explicit ConsoleKeySource(ConsoleInputRecords& console) : input_(nullptr), win32_(nullptr, nullptr), console_(console) {}
 
  private:
   KeyParser& parser() override { return mapper_; }
@@ -74,8 +111,14 @@ class ConsoleKeySource : public KeyLoop {
   void drop_input() override;
   // Reads the records waiting, or waits for one, and maps them.
   void read_records();
+  // Whether the window's size changed since the last look: then a Redraw
+  // is the next key.
+  bool window_resized();
 
   HANDLE input_;
+  Win32InputRecords win32_;
+  ConsoleInputRecords& console_;
+  std::optional<TerminalSize> window_;
   // Many records a read: each read costs much under wine (a 1 MB paste,
   // read 64 records at a time, takes a minute there; 4096 at a time, two
   // seconds).
@@ -86,7 +129,7 @@ class ConsoleKeySource : public KeyLoop {
 // Keys from a pipe or a file, as UTF-8 bytes through the key decoder.
 class PipeKeySource : public KeyLoop {
  public:
-  explicit PipeKeySource(HANDLE input) : input_(input) {}
+  explicit PipeKeySource(HANDLE input) : input_(input) { decoder_.take_byte_order_mark(); }
 
  private:
   KeyParser& parser() override { return decoder_; }
