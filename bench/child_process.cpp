@@ -78,7 +78,8 @@ winsize model_size() {
 PtyEnds open_pty(const termios& modes) {
   PtyEnds ends;
   winsize size = model_size();
-  if (openpty(&ends.master, &ends.slave, nullptr, &modes, &size) != 0) throw std::runtime_error("openpty failed");
+  termios taken = modes;  // macOS's openpty takes the modes as non-const
+  if (openpty(&ends.master, &ends.slave, nullptr, &taken, &size) != 0) throw std::runtime_error("openpty failed");
   return ends;
 }
 
