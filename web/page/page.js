@@ -324,10 +324,26 @@
 
   const line = new TypedLine();
   let composing = false;
-  // The emulator sent bytes for a key in this task: the browser's edit of
-  // the element for that key (the emulator leaves the key's default to it,
-  // for a screen reader) follows in the same task, and is no edit of ours.
-  let keyTyped = false;
+  // The bytes the emulator sent for the key being pressed, until the
+  // browser's own edit of the element for that key (the emulator leaves
+  // the key's default to it, for a screen reader) has come: that edit is
+  // typed already.  It is known by what it does, not by the time: a busy
+  // phone hands the keyboard's next text over before any timer of the
+  // page's runs.  A new key, the key's release or any other edit ends the
+  // wait (a key such as an arrow makes no edit at all).
+  let keyEdit = null;
+
+  // Whether the element's edit `event` is the one the browser makes for
+  // the key (or the paste) that typed `data`: its character inserted, or
+  // the line break, deletion or paste of Enter, Backspace or Shift+Insert.
+  // Text with no key event (dictation, emoji and character panels) is
+  // other text inserted; a composition or a replacement is no key's.
+  function isKeyEdit(event, data) {
+    if (!event) return false;
+    if (event.inputType === 'insertText') return event.data === data;
+    return !['insertReplacementText', 'insertFromDrop'].includes(event.inputType) &&
+           !event.inputType.startsWith('insertComposition');
+  }
 
   // The element shows the line again, its caret at the end: what the
   // program's line took, nothing else (a character it refused, the rest of
@@ -340,10 +356,12 @@
     if (input.selectionStart !== text.length || input.selectionEnd !== text.length) input.setSelectionRange(text.length, text.length);
   }
 
-  // An edit of the element, by the browser for a keyboard or input method.
-  function edited() {
-    if (keyTyped) return;  // the key's own edit, typed already
-    typed(line.editTo(input.value), false);
+  // An edit of the element, by the browser for a key, a keyboard or an
+  // input method.
+  function edited(event) {
+    const ownEdit = keyEdit !== null && isKeyEdit(event, keyEdit);
+    keyEdit = null;
+    if (!ownEdit) typed(line.editTo(input.value), false);
     showLine();
   }
 
@@ -353,6 +371,7 @@
     if (event.target === input) listener(event);
   }, true);
   onInput('keydown', (event) => {
+    keyEdit = null;  // whatever the last key did is done
     // Shift+Tab leaves the screen: the browser moves the focus, and the
     // program gets no key.
     if (event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey && !event.metaKey) event.stopPropagation();
@@ -366,18 +385,18 @@
   onInput('compositionend', (event) => {
     event.stopPropagation();
     composing = false;
-    edited();
+    edited(null);
   });
   onInput('input', edited);
+  onInput('keyup', () => {
+    keyEdit = null;
+  });
 
   function typed(data, fromKey = true) {
     if (fromKey) {
-      keyTyped = true;
+      keyEdit = data;
       line.follow(data);
-      setTimeout(() => {
-        keyTyped = false;
-        showLine();
-      });
+      showLine();  // the key's own edit, if any, then applies to the line
     }
     if (data !== '' && current && !current.ended) {
       current.keyboard.push(encoder.encode(data));

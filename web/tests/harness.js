@@ -181,6 +181,28 @@ class PageUnderTest {
     await this.withModifier('Shift', 'Insert');
   }
 
+  // ==== The page's clock ====
+
+  // Runs `body` with the page's clock stopped: its timers wait while the
+  // page takes every event the test sends, as on a phone too busy to run
+  // them.  `body` is given `advance(ms)`, which lets the clock move on by
+  // `ms` (as soon as the page is idle); at the end it moves on by
+  // `settleMs`, for the page to do what its timers had waiting.
+  async withClockStopped(body, settleMs = 2000) {
+    const session = await this.page.createCDPSession();
+    try {
+      const advance = (ms) => new Promise((resolve) => {
+        session.once('Emulation.virtualTimeBudgetExpired', resolve);
+        session.send('Emulation.setVirtualTimePolicy', {policy: 'advance', budget: ms});
+      });
+      await session.send('Emulation.setVirtualTimePolicy', {policy: 'pause'});
+      await body(advance);
+      await advance(settleMs);
+    } finally {
+      await session.detach();
+    }
+  }
+
   // ==== The screen ====
 
   // The 25 rows of the terminal as the page shows them, trailing blanks

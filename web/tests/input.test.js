@@ -46,14 +46,19 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
      }},
   ];
   for (const way of ways) {
-    // A known fault, still open: now and then this way gives another date's
-    // reading (a race between the physical key, the start of the line read
-    // and the keyboard's text).  Run and reported, not yet a failure.
-    const todo = way.name.startsWith('a physical key first') ? 'now and then another reading: a race, still open' : false;
-    test(`a date typed with ${way.name} gives its reading`, {todo}, () =>
+    test(`a date typed with ${way.name} gives its reading`, () =>
       withPage('#squarebox', async (page) => {
         await page.expectScreen(screens.title);
         await way.type(page);
+        await page.expectScreen(screens.screen_one);
+      }, PHONE));
+    // A busy phone hands over the keyboard's events before any timer of
+    // the page's can run: the page must know each key's own edit of its
+    // input element by what it is, not by when it comes.
+    test(`a date typed with ${way.name} on a phone too busy for timers gives its reading`, () =>
+      withPage('#squarebox', async (page) => {
+        await page.expectScreen(screens.title);
+        await page.withClockStopped(() => way.type(page));
         await page.expectScreen(screens.screen_one);
       }, PHONE));
   }
@@ -325,22 +330,13 @@ describeOnPages('what a screen reader is told', (withPage) => {
     withPage('#squarebox', async (page) => {
       await page.expectScreen(screens.title);
       await expectAnnounced(page, spokenScreen(screens.title));
-      const session = await page.page.createCDPSession();
-      try {
-        const advance = (ms) => new Promise((resolve) => {
-          session.once('Emulation.virtualTimeBudgetExpired', resolve);
-          session.send('Emulation.setVirtualTimePolicy', {policy: 'advance', budget: ms});
-        });
-        await session.send('Emulation.setVirtualTimePolicy', {policy: 'pause'});
+      await page.withClockStopped(async (advance) => {
         await page.press('KeyX');
         await advance(100);
         await page.type('05031990\r');
         await advance(100);
         await page.press('KeyK');
-        await advance(1000);
-      } finally {
-        await session.detach();
-      }
+      }, 1000);
       await page.expectScreen(screens.screen_two);
       await expectAnnounced(page, spokenScreen(screens.screen_two));
     }));
