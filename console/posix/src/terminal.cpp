@@ -14,6 +14,30 @@
 
 namespace console::posix {
 
+namespace {
+
+// Waits up to a second for `fd`, which refused output for now, to take
+// more.  select() off Linux: macOS polls no terminal (it reports POLLNVAL
+// at once, and the write would spin).
+void wait_writable(int fd) {
+#ifdef __linux__
+  pollfd p{fd, POLLOUT, 0};
+  poll(&p, 1, 1000);
+#else
+  if (fd >= FD_SETSIZE) {  // past what select() can watch: a short pause
+    usleep(10000);
+    return;
+  }
+  fd_set writable;
+  FD_ZERO(&writable);
+  FD_SET(fd, &writable);
+  timeval limit{1, 0};
+  select(fd + 1, nullptr, &writable, nullptr, &limit);
+#endif
+}
+
+}  // namespace
+
 void write_all(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, bytes, size);
@@ -23,8 +47,7 @@ void write_all(int fd, const char* bytes, std::size_t size) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd, POLLOUT, 0};
-      poll(&p, 1, 1000);
+      wait_writable(fd);
     } else {
       throw IoError{"write error", n < 0 ? errno : EIO};
     }
