@@ -128,6 +128,71 @@ async function measure(browser, variant) {
   }
 }
 
+// A paste of 1 MB at squarebox's date prompt, as a person pastes it
+// (copied in another page, Shift+Insert): the longest gap between the
+// page's frames from the paste on, while the page and the program work
+// through it, and the time from a Ctrl-C pressed at once after it to the
+// run's end.
+const PASTE = '1'.repeat(1 << 20);
+
+async function copy(browser, text) {
+  const helper = await browser.newPage();
+  try {
+    await helper.setContent('<textarea></textarea>');
+    await helper.focus('textarea');
+    await helper.$eval('textarea', (area, value) => {
+      area.value = value;
+    }, text);
+    await helper.keyboard.down('Control');
+    await helper.keyboard.press('KeyA');
+    await helper.keyboard.press('KeyC');
+    await helper.keyboard.up('Control');
+  } finally {
+    await helper.close();
+  }
+}
+
+async function pasteTimes(browser) {
+  await copy(browser, PASTE);
+  const page = await browser.newPage();
+  try {
+    await page.setViewport({width: 1280, height: 800});
+    await page.goto('file://' + path.join(pageDir, 'index.html') + '#squarebox');
+    const rows = 'document.querySelector(\'.xterm-accessibility-tree\')?.textContent ?? \'\'';
+    await until(page, `${rows}.includes('Нажмите любую клавишу')`, 'the title');
+    await page.keyboard.press('F1');
+    await until(page, `${rows}.includes('ДДММГГГГ):')`, 'the prompt');
+    await page.evaluate(() => {
+      window.__paste = {frames: [], ended: null};
+      document.addEventListener('paste', () => {
+        const step = (time) => {
+          window.__paste.frames.push(time);
+          if (window.__paste.frames.length < 120) requestAnimationFrame(step);
+        };
+        window.__paste.frames.push(performance.now());
+        requestAnimationFrame(step);
+      }, {capture: true, once: true});
+      new MutationObserver(() => {
+        if (window.__paste.ended === null && document.getElementById('status').textContent.includes('завершилась')) {
+          window.__paste.ended = performance.now();
+        }
+      }).observe(document.getElementById('status'), {childList: true, characterData: true, subtree: true});
+    });
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Insert');
+    await page.keyboard.up('Shift');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('KeyC');
+    await page.keyboard.up('Control');
+    await until(page, () => window.__paste.ended !== null && window.__paste.frames.length >= 120, 'the end of the run');
+    const {frames, ended} = await page.evaluate(() => window.__paste);
+    const gaps = frames.slice(1).map((time, i) => time - frames[i]);
+    return {longestGap: Math.max(...gaps), toEnd: ended - frames[0]};
+  } finally {
+    await page.close();
+  }
+}
+
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
   const mid = Math.floor(sorted.length / 2);
@@ -233,6 +298,13 @@ async function main() {
         pad((median(results[n].echoes) - median(base.echoes)).toFixed(1), 11, true)).join('') +
         pad('', 11) + `   at most one frame (${frame.toFixed(1)})`);
     row('key press, slowest', (r) => Math.max(...r.echoes), (x) => x.toFixed(1));
+
+    const pastes = [];
+    for (let i = 0; i < 3; ++i) pastes.push(await pasteTimes(browser));
+    console.log();
+    console.log('A paste of 1 MB at squarebox\'s prompt, then Ctrl-C (ms, median of 3)');
+    console.log(pad('longest gap between frames', 30) + pad(median(pastes.map((p) => p.longestGap)).toFixed(0), 8, true) + '   goal: under 1000');
+    console.log(pad('the paste to the run\'s end', 30) + pad(median(pastes.map((p) => p.toEnd)).toFixed(0), 8, true) + '   goal: under 3000');
   } finally {
     await browser.close();
   }

@@ -277,19 +277,25 @@
       return this.characters.map((c) => c.character).join('');
     }
 
-    // Follows the bytes sent for keys: characters, Backspace, Enter, Esc.
+    // Follows the bytes sent for keys and pastes: characters, Backspace,
+    // Enter, Esc.  A character the line refuses types nothing, and is not
+    // kept: a Backspace after it rubs out the line's last character.
     follow(data) {
       if (data.length > 1 && data.startsWith(ESCAPE)) return;  // a key's sequence
       for (const character of data) {
         if (character === ENTER) this.clear();
         else if (character === ESCAPE) this.clear();
         else if (character === BACKSPACE) this.rubOut(this.characters.length - 1);
-        else this.add(character);
+        else if (this.takes(character)) this.add(character);
       }
     }
 
+    takes(character) {
+      return this.taken < LINE_ROOM && LINE_CHARACTER.test(character);
+    }
+
     add(character) {
-      const taken = this.taken < LINE_ROOM && LINE_CHARACTER.test(character);
+      const taken = this.takes(character);
       this.characters.push({character, taken});
       if (taken) ++this.taken;
     }
@@ -388,6 +394,16 @@
     edited(null);
   });
   onInput('input', edited);
+  // The emulator takes a paste's text from the event, types it and empties
+  // the element: after its listener (the element's own, added before this
+  // one) the element shows the line again.  The browser's own insertion of
+  // that text is no edit of ours, and would cost the layout of all of it (a
+  // paste may be megabytes): a paste that the emulator typed goes no
+  // further.
+  input.addEventListener('paste', (event) => {
+    if (event.clipboardData?.getData('text/plain')) event.preventDefault();
+    showLine();
+  });
   onInput('keyup', () => {
     keyEdit = null;
   });
@@ -458,6 +474,7 @@
     term.reset();
     announcer.reset();
     line.clear();
+    keyEdit = null;
     showLine();
     term.focus();
     const page = {

@@ -66,6 +66,13 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
   // The prompt's screen with `text` typed on its line.
   const promptRow = screens.prompt_0503.split('\n')[0].slice(0, -'0503'.length);
   const promptWith = (text) => [promptRow + text, ...screens.prompt_0503.split('\n').slice(1)].join('\n').replace(/ +$/mu, '');
+  // The prompt's screen with `count` ones typed, wrapped at column 80.
+  const oneLongLine = (count) => {
+    const first = 80 - promptRow.length;
+    const rows = screens.prompt.split('\n');
+    rows.splice(0, 3, promptRow + '1'.repeat(first), '1'.repeat(80), '1'.repeat(count - first - 80));
+    return rows.join('\n');
+  };
 
   // Edits of the input element that phones' keyboards make, as the browser
   // makes them (its editing commands under key 229, selections, the input
@@ -142,6 +149,8 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
        area.dispatchEvent(new InputEvent('beforeinput', {inputType: 'insertText', data: '0503', bubbles: true, cancelable: true}));
        area.dispatchEvent(new InputEvent('input', {inputType: 'insertText', data: '0503', bubbles: true}));
      })},
+    {name: 'a paste with a character the line refuses, then a Backspace', line: '0503',
+     edit: (page) => page.paste('05031\u20ac\x7f')},
     {name: 'text with no key event after a key released elsewhere', line: '0503',
      edit: async (page) => {
        await page.page.keyboard.down('Shift');
@@ -168,11 +177,8 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       await page.typeOnPhone('x');
       await page.expectScreen(screens.prompt);
       await cdp(page, 'Input.insertText', {text: '1'.repeat(1 << 20)});
-      // 126 ones from the prompt on, wrapped at column 80; the rest refused.
-      const first = 80 - promptRow.length;
-      const rows = screens.prompt.split('\n');
-      rows.splice(0, 3, promptRow + '1'.repeat(first), '1'.repeat(80), '1'.repeat(126 - first - 80));
-      await page.expectScreen(rows.join('\n'), 30000);
+      // 126 ones from the prompt on; the rest refused.
+      await page.expectScreen(oneLongLine(126), 30000);
       assert.equal(await page.page.$eval('.xterm-helper-textarea', (area) => area.value), '1'.repeat(126));
       await page.typeOnPhone('\b'.repeat(126) + '05031990\r');
       await page.expectScreen(screens.screen_one, 20000);
@@ -248,41 +254,23 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       await page.expectScreen(screens.screen_one, 20000);
     }));
 
-  test('while the program works through a paste of 1 MB the page goes on drawing', () =>
+  // How long the page takes over it is the benchmark's (bench/run-web).
+  test('a paste of 1 MB reaches the program and leaves the input element only what the line took', () =>
     withPage('#squarebox', async (page) => {
       await page.type('x');
       await page.expectScreen(screens.prompt);
-      await page.copy('1'.repeat(1 << 20));
-      // The times of the page's frames from the paste on.
-      await page.page.evaluate(() => {
-        window.frameTimes = [];
-        document.addEventListener('paste', () => {
-          const step = (time) => {
-            window.frameTimes.push(time);
-            requestAnimationFrame(step);
-          };
-          window.frameTimes.push(performance.now());
-          requestAnimationFrame(step);
-        }, {capture: true, once: true});
-      });
-      await page.pasteCopied();
-      await sleep(2000);
-      const frames = await page.page.evaluate(() => window.frameTimes);
-      const gaps = frames.slice(1).map((time, i) => Math.round(time - frames[i]));
-      assert.ok(gaps.length > 0 && Math.max(...gaps) < 1000, `gaps between frames (ms): ${gaps.join(' ')}`);
+      await page.paste('1'.repeat(1 << 20));
+      await page.expectScreen(oneLongLine(126), 30000);
+      assert.equal(await page.page.$eval('.xterm-helper-textarea', (area) => area.value), '1'.repeat(126));
     }));
 
-  test('after a paste of 1 MB at the prompt, Ctrl-C ends the run within 3 s of the paste', () =>
+  test('after a paste of 1 MB at the prompt, Ctrl-C ends the run', () =>
     withPage('#squarebox', async (page) => {
       await page.type('x');
       await page.expectScreen(screens.prompt);
-      await page.copy('1'.repeat(1 << 20));
-      const start = Date.now();
-      await page.pasteCopied();
+      await page.paste('1'.repeat(1 << 20));
       await page.ctrlC();
-      await page.expectEnded('squarebox', 255, 30000);  // however long it takes, to tell it
-      const elapsed = Date.now() - start;
-      assert.ok(elapsed < 3000, `Ctrl-C took ${elapsed} ms`);
+      await page.expectEnded('squarebox', 255, 30000);
     }));
 });
 
