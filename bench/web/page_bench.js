@@ -21,6 +21,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const {launchChromium} = require('../../web/tools/chromium.js');
+const {copyToClipboard} = require('../../web/tools/clipboard.js');
 const {audit, CATEGORIES} = require('./audit.js');
 
 const [pageDir, baselineDir] = process.argv.slice(2, 4).map((dir) => path.resolve(dir));
@@ -135,25 +136,8 @@ async function measure(browser, variant) {
 // run's end.
 const PASTE = '1'.repeat(1 << 20);
 
-async function copy(browser, text) {
-  const helper = await browser.newPage();
-  try {
-    await helper.setContent('<textarea></textarea>');
-    await helper.focus('textarea');
-    await helper.$eval('textarea', (area, value) => {
-      area.value = value;
-    }, text);
-    await helper.keyboard.down('Control');
-    await helper.keyboard.press('KeyA');
-    await helper.keyboard.press('KeyC');
-    await helper.keyboard.up('Control');
-  } finally {
-    await helper.close();
-  }
-}
-
 async function pasteTimes(browser) {
-  await copy(browser, PASTE);
+  await copyToClipboard(browser, PASTE);
   const page = await browser.newPage();
   try {
     await page.setViewport({width: 1280, height: 800});
@@ -178,6 +162,7 @@ async function pasteTimes(browser) {
         }
       }).observe(document.getElementById('status'), {childList: true, characterData: true, subtree: true});
     });
+    await page.bringToFront();
     await page.keyboard.down('Shift');
     await page.keyboard.press('Insert');
     await page.keyboard.up('Shift');

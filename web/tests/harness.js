@@ -13,6 +13,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {launchChromium} = require('../tools/chromium.js');
+const {copyToClipboard} = require('../tools/clipboard.js');
 
 const PAGE_DIR = process.env.PAGE_DIR;
 const PAGE_URL = 'file://' + path.join(PAGE_DIR, 'index.html');
@@ -160,20 +161,7 @@ class PageUnderTest {
   }
 
   async copy(text) {
-    const helper = await this.browser.newPage();
-    try {
-      await helper.setContent('<textarea></textarea>');
-      await helper.focus('textarea');
-      await helper.$eval('textarea', (area, value) => {
-        area.value = value;
-      }, text);
-      await helper.keyboard.down('Control');
-      await helper.keyboard.press('KeyA');
-      await helper.keyboard.press('KeyC');
-      await helper.keyboard.up('Control');
-    } finally {
-      await helper.close();
-    }
+    await copyToClipboard(this.browser, text);
   }
 
   async pasteCopied() {
