@@ -7,13 +7,12 @@ import shlex
 import signal
 import subprocess
 import sys
-import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import (AT_READ, LINUX, Pane, TerminalTestCase, binary, command, is_windows_program,  # noqa: E402
+from tmux_harness import (AT_READ, LINUX, Pane, TerminalTestCase, binary, is_windows_program,  # noqa: E402
                           last_used_row, model_screens, process_state, program_pid, program_stages, run_on_pty,
-                          scratch_folder, screen_at_read, view)
+                          scratch_folder, screen_at_read, traced, traced_environment, view, waits_after_input)
 
 SQUAREBOX = binary("squarebox")
 SQUAREGRID = binary("squaregrid")
@@ -65,7 +64,7 @@ class WaysOut(TerminalTestCase):
         column 1 of the row below the last one used, scrolling the screen up
         only as far as that needs."""
         last = last_used_row(screen)
-        got = pane.settle()
+        got = pane.capture()  # the whole run is shown once wait_exit() returns
         for notice_rows in range(0, 4):
             rows_needed = last + notice_rows + 1  # the cursor ends on the row after the notice
             kept = screen[max(0, rows_needed - pane.height):last]
@@ -106,7 +105,9 @@ class WaysOut(TerminalTestCase):
             pid = program_pid(pane)
             for sig in ignored:
                 os.kill(pid, sig)
-            time.sleep(0.2)
+            if LINUX:
+                # Still ignored, so the kernel dropped them as they were sent.
+                self.assertEqual(ignored_signals(pid) & set(ignored), set(ignored))
             pane.expect_screen(title)
             pane.type("x12031985\r")
             pane.expect_screen(page)
@@ -123,6 +124,22 @@ class WaysOut(TerminalTestCase):
                 pane.wait_for(lambda: process_state(pid) in (None, "Z"), "the program to end", timeout=2)
 
 
+def ignored_signals(pid):
+    """The signals a process ignores, from /proc."""
+    with open("/proc/%d/status" % pid) as f:
+        mask = int(next(l for l in f if l.startswith("SigIgn:")).split()[1], 16)
+    return {s for s in signal.Signals if mask & (1 << (s - 1))}
+
+
+def given_back(screen, height=25):
+    """The screen a stopped program leaves, as it stands when the program
+    gave it back: the cursor on the row below the last one used, the screen
+    scrolled up only as far as that needs."""
+    last = last_used_row(screen)
+    kept = screen[max(0, last + 1 - height):last]
+    return kept + [""] * (height - len(kept))
+
+
 def stty_of(pane):
     """The pane's terminal modes as `stty -g` gives them, read from outside."""
     tty = pane.flag("pane_tty")
@@ -131,6 +148,16 @@ def stty_of(pane):
 
 
 class StopAndResume(TerminalTestCase):
+    def assert_nothing_done_in_the_background(self, pane, pid, screen):
+        """`bg`: the job, on again in the background, stops itself again
+        having drawn nothing and changed no mode."""
+        pane.bg()
+        pane.wait_for(lambda: process_state(pid) == "T", "the job to stop itself again")
+        pane.show_all_written()
+        self.assertEqual(pane.capture(), screen, "drawn from the background")
+        self.assertEqual(pane.flag("wrap_flag"), "1", "autowrap left on")
+        self.assertEqual(stty_of(pane)(), pane.stty_before, "modes changed from the background")
+
     # The second stop of each run, by stage: a stop from kill, and the
     # terminal's own stops, which a job in the foreground can be sent too.
     SECOND_STOPS = [signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU]
@@ -189,13 +216,14 @@ class StopAndResume(TerminalTestCase):
                 pid = program_pid(pane)
                 os.kill(pid, signal.SIGTSTP)
                 pane.wait_stopped()
-                stopped = pane.settle()  # the screen given back, with the cursor on a fresh row
-                pane.bg()
-                self.assertEqual(pane.settle(quiet=0.3), stopped, "drawn from the background")
-                self.assertEqual(stty_of(pane)(), pane.stty_before, "modes changed from the background")
+                pane.show_all_written()
+                stopped = given_back(screen, pane.height)
+                self.assertEqual(pane.capture(), stopped, "the screen given back")
+                self.assertEqual(pane.cursor(), (1, last_used_row(stopped) + 1), "the cursor on a fresh row")
+                self.assert_nothing_done_in_the_background(pane, pid, stopped)
                 pane.resume()
                 pane.expect_screen(screen)
-                self.assertNotEqual(stty_of(pane)(), pane.stty_before, "raw in the foreground")
+                pane.wait_for(lambda: stty_of(pane)() != pane.stty_before, "raw modes in the foreground")
                 pane.keys("C-c")
                 self.assertEqual(pane.wait_exit(), 255)
                 self.assert_terminal_restored(pane)
@@ -210,10 +238,7 @@ class StopAndResume(TerminalTestCase):
             with self.subTest(program=program, end=end, sigttou_ignored=ignored), Pane(argv, background=True) as pane:
                 pid = program_pid(pane)
                 pane.wait_for(lambda: process_state(pid) == "T", "the job to stop")
-                pane.bg()  # on again in the background: it stops again, and draws nothing
-                self.assertEqual(pane.settle(quiet=0.3), [""] * pane.height, "drawn from the background")
-                self.assertEqual(pane.flag("wrap_flag"), "1", "autowrap left on")
-                self.assertEqual(stty_of(pane)(), pane.stty_before, "modes left alone")
+                self.assert_nothing_done_in_the_background(pane, pid, [""] * pane.height)
                 if end == "kill":
                     pane.kill_stopped()
                     pane.wait_exit()
@@ -231,9 +256,7 @@ class StopAndResume(TerminalTestCase):
         with Pane([path], background=True, stdin="/dev/null") as pane:
             pid = program_pid(pane)
             pane.wait_for(lambda: process_state(pid) == "T", "the job to stop")
-            pane.bg()
-            self.assertEqual(pane.settle(quiet=0.3), [""] * pane.height, "drawn from the background")
-            self.assertEqual(pane.flag("wrap_flag"), "1", "autowrap left on")
+            self.assert_nothing_done_in_the_background(pane, pid, [""] * pane.height)
             pane.resume()
             self.assertEqual(pane.wait_exit(), 0)
             pane.expect_screen(model_screens([path], "")[-1])
@@ -309,39 +332,47 @@ class Sizes(TerminalTestCase):
             with self.subTest(program=program, stage=stage), Pane([path]) as pane:
                 reach(pane, keys, screen)
                 pane.resize(50, 10)
-                pane.settle()
+                # Some part of the screen, as the program draws it there.
+                views = [[row.rstrip(" ") for row in view(screen, first_row=r, first_column=c, width=50, height=10)]
+                         for r in range(1, 17) for c in range(1, 32)]
+                pane.wait_for(lambda: pane.capture() in views, "the screen drawn at 50x10")
                 pane.resize(80, 25)
                 pane.expect_screen(screen)
 
 
+@unittest.skipUnless(LINUX, "the waits are traced with strace")
 class InputEnding(unittest.TestCase):
-    """Standard input a pipe that ends, output a pseudo-terminal."""
+    """Standard input a pipe or a file that ends, output a pseudo-terminal.
+    Whatever the machine's speed, once the input has ended the program
+    waits for nothing: it runs to its end."""
 
     def test_programs_finish_at_once_when_input_ends_at_any_stage(self):
         inputs = [b"", b"x", b"x1203", b"x12031985", b"x12031985\r", b"x12031985\rk", b"x\x04\x04"]
         for program, (path, _) in STAGES.items():
             for data in inputs:
                 with self.subTest(program=program, input=data):
-                    status, output, usage, elapsed = run_on_pty([path], data)
-                    cpu = usage.ru_utime + usage.ru_stime
+                    trace = os.path.join(scratch_folder(), "trace")
+                    status, output, _, _ = run_on_pty(traced([path], trace), data, env=traced_environment())
                     self.assertEqual(status, 0)
-                    self.assertLess(elapsed, 1.0)
-                    self.assertLess(cpu, 0.2)
+                    self.assertEqual(waits_after_input(trace), [])
                     self.assertTrue(output.endswith(b"\x1b[?7h"), output[-40:])
-
 
     def test_keys_from_a_file_with_more_after_the_run_end_it_at_once(self):
         # Only a terminal's input is drained at the end: the rest of a file
         # is no paste on its way, and is left as it is.
-        keys = os.path.join(scratch_folder(), "keys")
+        folder = scratch_folder()
+        keys, trace = os.path.join(folder, "keys"), os.path.join(folder, "trace")
+        run, rest = b"x12031985\rk", b"z" * 10000
         with open(keys, "wb") as f:
-            f.write(b"x12031985\rk" + b"z" * 10000)
+            f.write(run + rest)
         for program, (path, _) in STAGES.items():
             with self.subTest(program=program), open(keys, "rb") as stdin:
-                start = time.monotonic()
-                result = subprocess.run(command([path]), stdin=stdin, stdout=subprocess.DEVNULL, timeout=10)
+                result = subprocess.run(traced([path], trace), stdin=stdin, stdout=subprocess.DEVNULL, timeout=10,
+                                        env=dict(os.environ, **traced_environment()))
                 self.assertEqual(result.returncode, 0)
-                self.assertLess(time.monotonic() - start, 1.0)
+                self.assertEqual(waits_after_input(trace), [])
+                self.assertLess(os.lseek(stdin.fileno(), 0, os.SEEK_CUR), len(run + rest), "the file drained")
+
 
 class HostileInput(TerminalTestCase):
     NASTY = [

@@ -299,6 +299,33 @@ def run_on_pty(argv, keys=b"", rows=25, columns=80, env=None, keys_on_terminal=F
         os.close(master)
 
 
+# ==== What a run waited for ====
+
+_WAITS = ("pselect6", "select", "poll", "ppoll", "epoll_wait", "epoll_pwait", "nanosleep", "clock_nanosleep")
+
+
+def traced(argv, trace):
+    """`argv` as strace runs it, its reads and waits written to `trace`."""
+    return ["strace", "-f", "-qq", "-e", "trace=read," + ",".join(_WAITS), "-o", trace] + command(argv)
+
+
+def traced_environment():
+    # LeakSanitizer's check at exit cannot run under a tracer.
+    options = os.environ.get("ASAN_OPTIONS", "")
+    return {"ASAN_OPTIONS": (options + ":" if options else "") + "detect_leaks=0"}
+
+
+def waits_after_input(trace):
+    """The waits of a traced run that came after its last read of its
+    standard input."""
+    with open(trace) as f:
+        calls = [line.split(None, 1)[1] for line in f if " " in line]
+    reads = [i for i, call in enumerate(calls) if call.startswith("read(0,")]
+    if not reads:
+        raise AssertionError("the run never read its standard input")
+    return [call for call in calls[reads[-1] + 1:] if call.split("(", 1)[0] in _WAITS]
+
+
 # ==== The terminal ====
 
 class Pane:
@@ -318,31 +345,46 @@ class Pane:
     def _start(self, argv, env, stdin, background):
         with open(os.path.join(self.dir, "tmux.conf"), "w") as f:
             f.write(CONFIG)
-        self.files = {k: os.path.join(self.dir, k)
-                      for k in ("before", "after", "status", "stopped", "go", "killed", "notices")}
+        self.files = {k: os.path.join(self.dir, k) for k in
+                      ("before", "after", "status", "stopped", "go", "done", "refused", "killed", "notices")}
         os.mkfifo(self.files["go"])
+        self._commands = 0
         program = " ".join(shlex.quote(a) for a in command(argv))
         if stdin is not None:
             program = "%s < %s" % (program, shlex.quote(stdin))
         # bash with job control, as an interactive shell runs a program: the
         # program gets a process group of its own, so that a stop (SIGTSTP)
         # really stops it; while it is stopped or in the background the shell
-        # waits for a command (`resume()`, `bg()`, `kill_stopped()`): fg, bg,
-        # or kill %1.  The waiting is a function that calls itself, not a
-        # loop: bash leaves a loop whose foreground job stops.
-        start = "{program} 2>&9 9>&- & s=148" if background else "{program} 2>&9 9>&-; s=$?"
-        script = ("set -m; ulimit -c 0; stty -g > {before}; exec 9>&2 2> {notices}; "
-                  "job() {{ : > {stopped}; read how < {go}; rm {stopped}; "
+        # waits for a command (`resume()`, `bg()`, `kill_stopped()`,
+        # `show_all_written()`).  The waiting is a function that calls
+        # itself, not a loop: bash leaves a loop whose foreground job stops.
+        #
+        # The commands come on a FIFO that the shell holds open for reading
+        # and writing from its start to its end, so that it never reads an
+        # end of file: each command is one line, "WORD NUMBER", written whole,
+        # and reaches the shell exactly once.  The shell writes the number to
+        # {done} when it has done the command (for fg, as it hands the
+        # terminal over); a word it does not know it writes to {refused}.
+        # Before it tells of a command done, and at the end of the run, it
+        # sets the pane's title to the number: once tmux shows that title,
+        # it has shown everything written to the terminal before it.
+        start = "{program} 2>&9 9>&- 8>&- & s=148" if background else "{program} 2>&9 9>&- 8>&-; s=$?"
+        script = ("set -m; ulimit -c 0; exec 8<> {go}; stty -g > {before}; exec 9>&2 2> {notices}; "
+                  "shown() {{ printf '\\033]2;%s\\007' \"$1\"; }}; "
+                  "did() {{ shown \"$1\"; echo \"$1\" > {done}.tmp; mv {done}.tmp {done}; }}; "
+                  "job() {{ : > {stopped}; read -r how n <&8; "
                   "case $how in "
-                  "kill) pid=$(jobs -p %1); kill %1 2> /dev/null; "
+                  "kill) rm {stopped}; pid=$(jobs -p %1); kill %1 2> /dev/null; "
                   # the job is gone once its process is: bash may have reaped it already
-                  "while kill -0 $pid 2> /dev/null; do sleep 0.05; done; : > {killed}; s=0;; "
-                  "bg) bg %1 > /dev/null;; "
-                  "*) fg > /dev/null; s=$?;; esac; stopped_job; }}; "
+                  "while kill -0 $pid 2> /dev/null; do sleep 0.05; done; : > {killed}; s=0; did $n;; "
+                  "bg) rm {stopped}; bg %1 > /dev/null; did $n;; "
+                  "fg) rm {stopped}; did $n; fg > /dev/null; s=$?;; "
+                  "show) did $n;; "
+                  "*) echo \"$how $n\" > {refused}; exec sleep 3600;; esac; stopped_job; }}; "
                   # 128 + SIGSTOP, SIGTSTP, SIGTTIN or SIGTTOU: the job stopped
                   "stopped_job() {{ case $s in 147|148|149|150) job;; esac; }}; " + start + "; stopped_job; "
-                  "echo $s > {status}.tmp; stty -g > {after}; mv {status}.tmp {status}; exec sleep 3600").format(
-                      program=program, **{k: shlex.quote(v) for k, v in self.files.items()})
+                  "echo $s > {status}.tmp; stty -g > {after}; shown exited; mv {status}.tmp {status}; "
+                  "exec sleep 3600").format(program=program, **{k: shlex.quote(v) for k, v in self.files.items()})
         environment = dict(PROGRAM_ENVIRONMENT, **_wine_environment())
         environment.update(env or {})
         args = ["new-session", "-d", "-x", str(self.width), "-y", str(self.height)]
@@ -402,20 +444,46 @@ class Pane:
         self.wait_for(lambda: os.path.exists(self.files["stopped"]), "the program to stop")
 
     def resume(self):
-        """Lets the shell bring the stopped program back with `fg`."""
+        """Lets the shell bring the stopped program back with `fg`; returns
+        once the shell hands it the terminal."""
         self._command("fg")
 
     def kill_stopped(self):
-        """Lets the shell end the stopped program with `kill %1`, as a user would."""
+        """Lets the shell end the stopped program with `kill %1`, as a user
+        would; returns once the program is gone."""
         self._command("kill")
 
     def bg(self):
-        """Lets the shell continue the stopped program in the background with `bg`."""
+        """Lets the shell continue the stopped program in the background with
+        `bg`; returns once the shell has continued it."""
         self._command("bg")
 
-    def _command(self, how):
-        with open(self.files["go"], "w") as f:
-            f.write(how + "\n")
+    def show_all_written(self):
+        """While the shell holds the terminal: returns once the pane shows
+        everything written to the terminal so far."""
+        n = self._command("show")
+        self.wait_for(lambda: self.flag("pane_title") == str(n), "the terminal to show what was written")
+
+    def _command(self, word):
+        """Gives the shell one command and waits until it has done it."""
+        self._commands += 1
+        n = self._commands
+        # The shell holds the FIFO open from its start: were it gone, the
+        # open would fail at once rather than wait.
+        fd = os.open(self.files["go"], os.O_WRONLY | os.O_NONBLOCK)
+        try:
+            os.write(fd, ("%s %d\n" % (word, n)).encode())
+        finally:
+            os.close(fd)
+        self.wait_for(lambda: self._done() == n, "the shell to do %r" % word)
+        return n
+
+    def _done(self):
+        try:
+            with open(self.files["done"]) as f:
+                return int(f.read())
+        except FileNotFoundError:
+            return 0
 
     def resize(self, width, height):
         self.width, self.height = width, height
@@ -442,6 +510,9 @@ class Pane:
         while time.monotonic() < deadline:
             if condition():
                 return
+            if os.path.exists(self.files["refused"]):
+                with open(self.files["refused"]) as f:
+                    raise AssertionError("the shell refused the command %r" % f.read().strip())
             time.sleep(0.02)
         raise AssertionError("timed out waiting for %s" % what)
 
@@ -475,6 +546,9 @@ class Pane:
     def wait_exit(self, timeout=5.0):
         """The program's exit status, once the shell around it has recorded it."""
         self.wait_for(lambda: os.path.exists(self.files["status"]), "the program to exit", timeout)
+        # The shell set the title before it wrote the status: with it shown,
+        # so is everything the program wrote.
+        self.wait_for(lambda: self.flag("pane_title") == "exited", "the terminal to show the whole run")
         with open(self.files["status"]) as f:
             return int(f.read().strip())
 
