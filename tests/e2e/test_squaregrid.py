@@ -6,9 +6,9 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import Pane, TerminalTestCase, binary, model_screens, screen_at_read  # noqa: E402
+from tmux_harness import Pane, TerminalTestCase, model_screens, program_path, screen_at_read  # noqa: E402
 
-SQUAREGRID = binary("squaregrid")
+SQUAREGRID = program_path("squaregrid")
 F1 = "\x1bOP"
 
 

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.hpp"
@@ -84,5 +85,9 @@ std::string rows(const std::vector<std::string>& lines);
 // `row` with `text` written over it from `column` (from 1) on, one code
 // page 866 cell a character; blanks fill a row too short to reach it.
 std::string write_over(std::string_view row, int column, std::string_view text);
+
+// A program's screens by name, each in the screen_text() form: what its
+// tests/named_screens.hpp gives the browser tests.
+using NamedScreens = std::vector<std::pair<std::string, std::string>>;
 
 }  // namespace console::testing
