@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "measurements.hpp"
 #include "report.hpp"
@@ -38,6 +39,13 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
-  std::filesystem::remove_all(scratch);
+  // Every failure of a measurement is a std::exception (an IoError too), so
+  // the scratch folder goes whatever happened.
+  std::error_code removal;
+  std::filesystem::remove_all(scratch, removal);
+  if (removal) {
+    std::cerr << "square_bench: " << scratch << " is left: " << removal.message() << "\n";
+    status = 1;
+  }
   return status;
 }
