@@ -6,8 +6,8 @@
 # its manual pages (man/, with its own parts of them,
 # <program>/man/<program>.1.in and <program>/man/ru/<program>.1.in), the web
 # page's module (web/), the benchmark (bench/), the end-to-end, install and
-# wine suites (tests/: tests/e2e/test_<program>.py among them) and the fuzz
-# targets (fuzz/).
+# wine suites (tests/, with the program's own <program>/tests/e2e_test.py)
+# and the fuzz targets (fuzz/).
 #
 # What the suites and the C++ that serves every program learn of the list
 # they read from two files that square_write_program_list() makes in the
