@@ -1,5 +1,5 @@
 // squaregrid's screens by the names the browser tests know them by
-// (web/tests/squaregrid.test.js), built from the definitions of its own tests.
+// (tests/web.test.js), built from the definitions of its own tests.
 #pragma once
 
 #include "console/testing.hpp"
