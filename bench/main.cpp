@@ -1,15 +1,15 @@
-// square_bench [RUNS]: measures both programs and prints a table for each.
+// square_bench [RUNS]: measures every program and prints a table for each.
 #include <unistd.h>  // mkdtemp, on macOS
 
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <system_error>
 
 #include "measurements.hpp"
 #include "report.hpp"
-#include "squarebox/squarebox.hpp"
-#include "squaregrid/squaregrid.hpp"
+#include "square/programs.hpp"
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 200;
@@ -25,10 +25,11 @@ int main(int argc, char** argv) {
   }
   const bench::Setup setup{PROGRAMS_LINK_THE_RUNTIME, REPLAY_PATH, PEAK_MEMORY_PATH, scratch, runs};
   // The full runs: any key, the date and Enter, then a key for each result screen.
-  const bench::Subject subjects[] = {
-      {"squarebox", squarebox::main, SQUAREBOX_PATH, "x", "12031985", "xx", SQUAREBOX_STATIC_RUNTIME_PATH},
-      {"squaregrid", squaregrid::main, SQUAREGRID_PATH, "x", "12031985", "x", SQUAREGRID_STATIC_RUNTIME_PATH},
-  };
+#define SQUARE_BENCH_SUBJECT(program, result_screens)                                         \
+  {#program, program::main, SQUARE_PATH_##program, "x", "12031985", std::string(result_screens, 'x'), \
+   SQUARE_STATIC_RUNTIME_PATH_##program},
+  const bench::Subject subjects[] = {SQUARE_FOR_EACH_PROGRAM(SQUARE_BENCH_SUBJECT)};
+#undef SQUARE_BENCH_SUBJECT
   int status = 0;
   for (const bench::Subject& subject : subjects) {
     try {
@@ -38,6 +39,13 @@ int main(int argc, char** argv) {
       status = 1;
     }
   }
-  std::filesystem::remove_all(scratch);
+  // Every failure of a measurement is a std::exception (an IoError too), so
+  // the scratch folder goes whatever happened.
+  std::error_code removal;
+  std::filesystem::remove_all(scratch, removal);
+  if (removal) {
+    std::cerr << "square_bench: " << scratch << " is left: " << removal.message() << "\n";
+    status = 1;
+  }
   return status;
 }

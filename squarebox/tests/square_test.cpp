@@ -36,6 +36,8 @@ constexpr std::string_view cyrillic_series = "Я1-144614611"_cp866;
 // reading most easily goes wrong: a negative a4, zeros in the number texts,
 // a typed minus sign, Latin and Cyrillic letters, a nine-character cell and
 // the empty word of an input that ended before a word.
+// A case a row, its fields lined up across them.
+// clang-format off
 const std::vector<WorkedValues> worked_values = {
     {"05031990", "53199", 27, 9, 17, 8, "53199279178",
      {"11", "2", "3", "", "5", "", "77", "8", "999"}, {"4", "3", "4"}, {"4", "1", "6"}, "6", "4", 0},
@@ -62,6 +64,7 @@ const std::vector<WorkedValues> worked_values = {
     {"", "", 0, 0, 96, 15, "009615",
      {"1", "", "", "", "5", "6", "", "", "9"}, {"1", "1", "2"}, {"1", "2", "1"}, "3", "1", 2},
 };
+// clang-format on
 
 TEST(SquareComputation, worked_values_give_their_numbers_cells_and_sums) {
   for (const WorkedValues& w : worked_values) {

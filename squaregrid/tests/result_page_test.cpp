@@ -48,6 +48,8 @@ TEST_P(GridRows, fill_rows_5_to_15_under_the_legends) {
   EXPECT_EQ(page_for(c.date), rows(screens::page_before_scroll(row1, "", screens::title_and_grid(c.grid))));
 }
 
+// The grids drawn as the page shows them.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Dates, GridRows,
     ::testing::Values(
@@ -71,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kDashes, ":    3:     :  999:< 4 >:",
                   kDashes, ":=10 =:= 1 =:= 4 =: *10* :",
                   kDashes}}));
+// clang-format on
 
 TEST(ResultPage, grid_row_past_column_80_pushes_later_rows_down_under_fixed_legends) {
   // The longest line: 126 ones.  The echo fills row 1 after the prompt,

@@ -103,33 +103,35 @@ INSTANTIATE_TEST_SUITE_P(FunctionAndCursorKeys, KeyOnTitlePage,
                                            "\x1b[A",     // Up
                                            "\x1b[1~"));  // Home
 
-TEST(Break, ctrl_c_at_the_title_page_writes_caret_c_and_exits_255) {
-  const auto run = run_scripted(squaregrid::main, "\x03" "12031985\r");
-  EXPECT_EQ(run.status, 255);
-  EXPECT_EQ(run.waits.size(), 1u);
-  // "^C" on row 25 and its line end move the title page up one row.
-  Rows expected = one_row_higher(screens::kTitleWithoutCredits);
-  expected[23] = "^C";
-  EXPECT_EQ(without_credits(run.last.text, 1), rows(expected));
-  EXPECT_EQ(run.last.row, 25);
-}
-
-TEST(Break, ctrl_c_at_the_prompt_writes_caret_c_after_the_typed_date_and_exits_255) {
-  const auto run = run_scripted(squaregrid::main, "x12\x03" "031985\r");
-  EXPECT_EQ(run.status, 255);
-  EXPECT_EQ(run.last.text, rows({std::string(screens::kPrompt) + "12^C"}));
-  EXPECT_EQ(run.last.column, 1);
-  EXPECT_EQ(run.last.row, 2);
-}
-
-TEST(Break, ctrl_c_at_the_last_wait_writes_caret_c_under_the_page_and_exits_255) {
-  const auto run = run_scripted(squaregrid::main, "x12031985\r\x03");
-  EXPECT_EQ(run.status, 255);
-  // Under the page, which has moved up one row: "^C" on row 25 and its
-  // line end, which moves everything up once more.
-  Rows expected = one_row_higher(one_row_higher(screens::kPage12031985));
-  expected[23] = "^C";
-  EXPECT_EQ(run.last.text, rows(expected));
+TEST(Break, ctrl_c_writes_caret_c_at_the_cursor_and_ends_the_run_with_status_255) {
+  // "^C" on row 25 and its line end move the screen up one row more.
+  const auto caret_c_on_row_25 = [](const Rows& screen) {
+    Rows moved = one_row_higher(screen);
+    moved[23] = "^C";
+    return moved;
+  };
+  struct Case {
+    std::string keys;  // the keys after Ctrl-C are never read
+    std::size_t waits;
+    Rows last;
+    bool title;  // the title page, its credit rows (moved up one) left out
+    int row;
+  };
+  const std::vector<Case> cases = {
+      {"\x03" "12031985\r", 1, caret_c_on_row_25(screens::kTitleWithoutCredits), true, 25},
+      {"x12\x03" "031985\r", 1, {std::string(screens::kPrompt) + "12^C"}, false, 2},
+      // Under the page, which has moved up one row.
+      {"x12031985\r\x03", 2, caret_c_on_row_25(one_row_higher(screens::kPage12031985)), false, 25},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("keys " + c.keys);
+    const auto run = run_scripted(squaregrid::main, c.keys);
+    EXPECT_EQ(run.status, 255);
+    EXPECT_EQ(run.waits.size(), c.waits);
+    EXPECT_EQ(c.title ? without_credits(run.last.text, 1) : run.last.text, rows(c.last));
+    EXPECT_EQ(run.last.row, c.row);
+    EXPECT_EQ(run.last.column, 1);
+  }
 }
 
 }  // namespace

@@ -45,6 +45,8 @@ TEST_P(SquareOfTypedLine, gives_every_value_cell_and_sum) {
   EXPECT_EQ(sums_of(s), c.sums);
 }
 
+// A case a row, its fields lined up across them.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Dates, SquareOfTypedLine,
     ::testing::Values(
@@ -78,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"11111111", 8, 8, 6, 6, "8", "8", "6", "6", "111111118866",
              {"", "11111111", "", "", "", "", "66", "", "88", ""},
              {0, 8, 2, 2, 8, 2, 2, 8}}));
+// clang-format on
 
 TEST(DigitSum, adds_the_digits_and_counts_everything_else_as_zero) {
   EXPECT_EQ(digitsum(""), 0);

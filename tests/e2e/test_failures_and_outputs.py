@@ -24,15 +24,15 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
 from tmux_harness import (PROGRAM_ENVIRONMENT, Pane, TerminalTestCase, binary, command, is_windows_program,  # noqa: E402
-                          last_used_row, model_screens, program_pid, program_stages, run_on_pty, scratch_folder, screen_at_read,
-                          shell_words)
+                          last_used_row, model_screens, program_path, program_pid, program_stages, programs,
+                          run_on_pty, scratch_folder, screen_at_read, shell_words, whole_run)
 
-SQUAREBOX = binary("squarebox")
-SQUAREGRID = binary("squaregrid")
-PROGRAMS = {"squarebox": SQUAREBOX, "squaregrid": SQUAREGRID}
+PROGRAMS = programs()
+SQUAREBOX = program_path("squarebox")
+SQUAREGRID = program_path("squaregrid")
 STAGES = program_stages()
 # The keys of a whole run.
-RUNS = {"squarebox": "x05031990\rkk", "squaregrid": "x12031985\rk"}
+RUNS = {program: whole_run(stages) for program, (_, stages) in STAGES.items()}
 
 
 def shell(command):

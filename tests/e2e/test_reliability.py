@@ -10,13 +10,20 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import (AT_READ, LINUX, Pane, TerminalTestCase, binary, is_windows_program,  # noqa: E402
-                          last_used_row, model_screens, process_state, program_pid, program_stages, run_on_pty,
-                          scratch_folder, screen_at_read, traced, traced_environment, view, waits_after_input)
+from tmux_harness import (AT_READ, LINUX, Pane, TerminalTestCase, is_windows_program,  # noqa: E402
+                          last_used_row, model_screens, process_state, program_path, program_pid, program_stages,
+                          run_on_pty, scratch_folder, screen_at_read, traced, traced_environment, view,
+                          waits_after_input)
 
-SQUAREBOX = binary("squarebox")
-SQUAREGRID = binary("squaregrid")
+SQUAREBOX = program_path("squarebox")
+SQUAREGRID = program_path("squaregrid")
 STAGES = program_stages()
+
+
+def stages_at(program, *waits):
+    """The names of a program's stages that show one of `waits`: AT_READ,
+    or a screen of the model's (1 the first result screen)."""
+    return {stage for stage, _, wait in STAGES[program][1] if wait in waits}
 
 
 def stage_screen(path, keys, wait):
@@ -191,7 +198,7 @@ class StopAndResume(TerminalTestCase):
         # SIGSTOP cannot be caught: the program learns of it only when it is
         # continued, and then takes the terminal back and draws it whole.
         for program, path, stage, keys, screen in each_stage():
-            if stage not in ("prompt", "page"):
+            if stage not in stages_at(program, AT_READ, 1):
                 continue
             with self.subTest(program=program, stage=stage), Pane([path]) as pane:
                 reach(pane, keys, screen)
@@ -279,7 +286,7 @@ class StopAndResume(TerminalTestCase):
 
     def test_kill_of_a_stopped_job_ends_it_at_once(self):
         for program, path, stage, keys, screen in each_stage():
-            if stage not in ("screen 1", "page"):
+            if stage not in stages_at(program, 1):
                 continue
             with self.subTest(program=program, stage=stage), Pane([path]) as pane:
                 reach(pane, keys, screen)

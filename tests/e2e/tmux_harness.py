@@ -35,6 +35,7 @@ dump stands for NAME_BIN's.
 
 import atexit
 import fcntl
+import json
 import os
 import pty
 import select
@@ -172,28 +173,45 @@ def binary(name):
     return path
 
 
-# Each program's stages: the keys that lead there, and which screen of the
-# model's for those keys it shows: the one at that wait, or (AT_READ) the
-# one at the read.
+def program_path(name):
+    """The path of a listed program: a suite runs every one or fails."""
+    path = os.environ.get(name.upper() + "_BIN")
+    if not path:
+        raise RuntimeError("%s_BIN is not set: run this suite through ctest" % name.upper())
+    return path
+
+
+def _program_list():
+    """The build's list of the programs (cmake/programs.cmake)."""
+    path = os.environ.get("SQUARE_PROGRAMS_FILE")
+    if not path:
+        raise RuntimeError("SQUARE_PROGRAMS_FILE is not set: run this suite through ctest")
+    with open(path, encoding="utf-8") as f:
+        return json.load(f)["programs"]
+
+
+def programs():
+    """{program: its path} for every listed program, in the list's order."""
+    return {p["name"]: program_path(p["name"]) for p in _program_list()}
+
+
+# Each program's stages, from its folder's tests/stages.json: the keys that
+# lead there, and which screen of the model's for those keys it shows: the
+# one at that wait, or (AT_READ) the one at the read.
 AT_READ = None
-_STAGES = {
-    "squarebox": [
-        ("title", "", 0),
-        ("prompt", "x", AT_READ),
-        ("screen 1", "x05031990\r", 1),
-        ("screen 2", "x05031990\rk", 2),
-    ],
-    "squaregrid": [
-        ("title", "", 0),
-        ("prompt", "x", AT_READ),
-        ("page", "x12031985\r", 1),
-    ],
-}
 
 
 def program_stages():
-    """{program: (its path, its stages)} for both programs."""
-    return {name: (binary(name), stages) for name, stages in _STAGES.items()}
+    """{program: (its path, its stages)} for every listed program."""
+    return {p["name"]: (program_path(p["name"]),
+                        [(s["stage"], s["keys"], AT_READ if s["screen"] == "read" else s["screen"])
+                         for s in p["stages"]])
+            for p in _program_list()}
+
+
+def whole_run(stages):
+    """The keys of a run to its end: those of the last stage and one key."""
+    return stages[-1][1] + "k"
 
 
 def last_used_row(rows):

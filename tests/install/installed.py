@@ -3,45 +3,17 @@ piped input, and the manual pages read as roff source.
 
 The build comes in through the environment (tests/install/CMakeLists.txt):
 SQUARE_BUILD_DIR, SQUARE_SOURCE_DIR, SQUARE_VERSION, CMAKE_COMMAND,
-CPACK_COMMAND, and the built programs SQUAREBOX_BIN and SQUAREGRID_BIN.
+CPACK_COMMAND, SQUARE_PROGRAMS_FILE (the build's list of the programs) and
+each built program as <PROGRAM>_BIN.
 """
 
+import codecs
 import gzip
+import json
 import os
 import re
 import shutil
 import subprocess
-
-PROGRAMS = ("squarebox", "squaregrid")
-LANGUAGES = ("en", "ru")
-
-# Keys for a whole run of each program on standard input: a key for the
-# title screen, the date and Enter, then a key for each result screen.
-RUN_KEYS = {
-    "squarebox": b"\n12031985\n\n\n",
-    "squaregrid": b"\n12031985\n\n",
-}
-# The screens such a run writes to a pipe: the title and every result screen.
-RUN_SCREENS = {"squarebox": 3, "squaregrid": 2}
-
-# Every file that an install puts under its prefix, and its mode.
-INSTALLED_FILES = {
-    "bin/squarebox": 0o755,
-    "bin/squaregrid": 0o755,
-    "share/man/man1/squarebox.1.gz": 0o644,
-    "share/man/man1/squaregrid.1.gz": 0o644,
-    "share/man/ru/man1/squarebox.1.gz": 0o644,
-    "share/man/ru/man1/squaregrid.1.gz": 0o644,
-    "share/doc/squarebox/copyright": 0o644,
-    "share/doc/squarebox/changelog.gz": 0o644,
-    "share/applications/squarebox.desktop": 0o644,
-    "share/applications/squaregrid.desktop": 0o644,
-    "share/icons/hicolor/scalable/apps/squarebox.svg": 0o644,
-    "share/metainfo/org.example.squarebox.metainfo.xml": 0o644,
-}
-# The desktop entries, one for each program, and the AppStream metainfo.
-DESKTOP_ENTRIES = {program: "share/applications/%s.desktop" % program for program in PROGRAMS}
-METAINFO = "share/metainfo/org.example.squarebox.metainfo.xml"
 
 
 def env(name):
@@ -49,6 +21,42 @@ def env(name):
     if not value:
         raise RuntimeError("%s is not set: run this test through ctest" % name)
     return value
+
+
+with open(env("SQUARE_PROGRAMS_FILE"), encoding="utf-8") as _f:
+    _LIST = json.load(_f)
+
+PROGRAMS = tuple(p["name"] for p in _LIST["programs"])
+PACKAGE = _LIST["package"]
+LANGUAGES = ("en", "ru")
+
+# Keys for a whole run of each program on standard input (its manual pages'
+# example): a key for the title screen, the date and Enter, then a key for
+# each result screen.  Declared as printf takes them.
+RUN_KEYS = {p["name"]: codecs.escape_decode(p["example_keys"].encode())[0] for p in _LIST["programs"]}
+# The screens such a run writes to a pipe: the title and every result screen.
+RUN_SCREENS = {p["name"]: 1 + p["result_screens"] for p in _LIST["programs"]}
+# Which of them the manual pages show, from 0.
+SHOWN_SCREEN = {p["name"]: p["example_screen"] - 1 for p in _LIST["programs"]}
+
+# Every file that an install puts under its prefix, and its mode: each
+# program's, and the package's notices, icon and metainfo.
+INSTALLED_FILES = {
+    "share/doc/%s/copyright" % PACKAGE: 0o644,
+    "share/doc/%s/changelog.gz" % PACKAGE: 0o644,
+    "share/icons/hicolor/scalable/apps/%s.svg" % PACKAGE: 0o644,
+    "share/metainfo/org.example.%s.metainfo.xml" % PACKAGE: 0o644,
+}
+for _program in PROGRAMS:
+    INSTALLED_FILES.update({
+        "bin/" + _program: 0o755,
+        "share/man/man1/%s.1.gz" % _program: 0o644,
+        "share/man/ru/man1/%s.1.gz" % _program: 0o644,
+        "share/applications/%s.desktop" % _program: 0o644,
+    })
+# The desktop entries, one for each program, and the AppStream metainfo.
+DESKTOP_ENTRIES = {program: "share/applications/%s.desktop" % program for program in PROGRAMS}
+METAINFO = "share/metainfo/org.example.%s.metainfo.xml" % PACKAGE
 
 
 def built_program(program):

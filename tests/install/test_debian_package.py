@@ -53,12 +53,13 @@ class DebianPackage(unittest.TestCase):
     def test_package_is_named_versioned_and_filed_for_its_architecture(self):
         architecture = run(["dpkg", "--print-architecture"]).stdout.decode().strip()
         version = installed.env("SQUARE_VERSION")
-        self.assertEqual(os.path.basename(self.deb), "squarebox_%s_%s.deb" % (version, architecture))
+        self.assertEqual(os.path.basename(self.deb), "%s_%s_%s.deb" % (installed.PACKAGE, version, architecture))
         self.assertEqual(
             {name: self.field(name) for name in ("Package", "Version", "Architecture", "Section", "Priority",
                                                  "Maintainer")},
-            {"Package": "squarebox", "Version": version, "Architecture": architecture, "Section": "misc",
-             "Priority": "optional", "Maintainer": "squarebox developers <squarebox@example.invalid>"})
+            {"Package": installed.PACKAGE, "Version": version, "Architecture": architecture, "Section": "misc",
+             "Priority": "optional",
+             "Maintainer": "{0} developers <{0}@example.invalid>".format(installed.PACKAGE)})
 
     def test_description_has_a_summary_and_a_long_text(self):
         lines = self.field("Description").split("\n")
@@ -79,8 +80,8 @@ class DebianPackage(unittest.TestCase):
             names[m.group(1)] = d
         # Every package that holds a library the programs need is named.
         needed = set()
-        for program in ("SQUAREBOX_BIN", "SQUAREGRID_BIN"):
-            dump = run(["objdump", "-p", installed.env(program)]).stdout.decode()
+        for program in installed.PROGRAMS:
+            dump = run(["objdump", "-p", installed.built_program(program)]).stdout.decode()
             needed |= set(re.findall(r"^\s*NEEDED\s+(\S+)$", dump, re.M))
         owners = {"libstdc++.so.6": "libstdc++6", "libgcc_s.so.1": "libgcc-s1"}  # the rest is libc6's
         self.assertIn("libc.so.6", needed)
@@ -103,9 +104,10 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(entries, expected)
 
     def test_changelog_names_the_package_version(self):
-        with gzip.open(os.path.join(self.root, "usr/share/doc/squarebox/changelog.gz"), "rt") as f:
+        with gzip.open(os.path.join(self.root, "usr/share/doc", installed.PACKAGE, "changelog.gz"), "rt") as f:
             first = f.readline()
-        self.assertRegex(first, r"^squarebox \(%s\) " % re.escape(installed.env("SQUARE_VERSION")))
+        self.assertRegex(first, r"^%s \(%s\) " % (re.escape(installed.PACKAGE),
+                                                   re.escape(installed.env("SQUARE_VERSION"))))
 
     def test_unpacked_programs_run_on_piped_input(self):
         for program in installed.PROGRAMS:

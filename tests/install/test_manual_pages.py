@@ -1,5 +1,5 @@
-"""The manual pages squarebox(1) and squaregrid(1), English and Russian, as
-the build makes them: they render with no warning, name their program for
+"""Each program's manual pages, English and Russian, as the build makes
+them: they render with no warning, name their program for
 whatis, cover the topics a user looks up, and show an example session whose
 command, typed as man shows it, writes the screen the page shows."""
 
@@ -23,9 +23,6 @@ KEYS = {
            "Ctrl-D, Ctrl-Z", "Ctrl-C"],
 }
 EXIT_STATUSES = ["0", "255", "1", "128+n"]
-# The piped example leaves the title and the result screens in its file,
-# as the pages say, and the page shows the first result screen.
-SHOWN_SCREEN = {"squarebox": 1, "squaregrid": 1}
 # What a font change shows when its escape is broken (a form feed typed for
 # \f, a lost backslash): its letters glued to the word it marks, as
 # "BmetaSendsEscapeP" for \fBmetaSendsEscape\fP.
@@ -100,8 +97,10 @@ class ManualPages(unittest.TestCase):
                 self.assertEqual(done.returncode, 0, done.stderr.decode())
                 with open(os.path.join(folder, "reading.txt"), "rb") as f:
                     screens = installed.screens(f.read())
+                # The piped example leaves the title and the result screens
+                # in its file, as the pages say.
                 self.assertEqual(len(screens), installed.RUN_SCREENS[program])
-                shown = installed.without_trailing_empty_rows(screens[SHOWN_SCREEN[program]])
+                shown = installed.without_trailing_empty_rows(screens[installed.SHOWN_SCREEN[program]])
                 self.assertTrue(installed.shows_rows(lines, shown),
                                 "the page does not show this screen:\n" + "\n".join(shown))
 

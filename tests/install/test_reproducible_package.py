@@ -138,8 +138,8 @@ class ReproduciblePackage(unittest.TestCase):
             done = subprocess.run([installed.env("CMAKE_COMMAND"), "--workflow", "--preset", "release"], cwd=copy,
                                   env=build_environment(), preexec_fn=lambda mask=umask: os.umask(mask),
                                   capture_output=True, timeout=BUILD_SECONDS)
-            package = os.path.join(copy, "build", "package", "squarebox_%s_%s.deb" % (
-                installed.env("SQUARE_VERSION"),
+            package = os.path.join(copy, "build", "package", "%s_%s_%s.deb" % (
+                installed.PACKAGE, installed.env("SQUARE_VERSION"),
                 subprocess.run(["dpkg", "--print-architecture"], capture_output=True).stdout.decode().strip()))
             cls.builds.append((copy, done, package))
 

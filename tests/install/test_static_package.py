@@ -50,7 +50,7 @@ class StaticPackage(unittest.TestCase):
                                     "-B", os.path.join(cls.work, "out")], capture_output=True, timeout=120)
         found = glob.glob(os.path.join(cls.work, "out", "*.tar.gz"))
         cls.tarball = found[0] if len(found) == 1 else None
-        cls.top = "squarebox-%s-linux-x86_64" % installed.env("SQUARE_VERSION")
+        cls.top = "%s-%s-linux-x86_64" % (installed.PACKAGE, installed.env("SQUARE_VERSION"))
         cls.root = os.path.join(cls.work, "root")
         if cls.tarball:
             with tarfile.open(cls.tarball) as archive:
@@ -70,9 +70,10 @@ class StaticPackage(unittest.TestCase):
 
     def test_tarball_holds_the_programs_pages_readme_and_license_in_one_folder(self):
         self.assertEqual(os.path.basename(self.tarball), self.top + ".tar.gz")
-        files = {"bin/squarebox": 0o755, "bin/squaregrid": 0o755, "README": 0o644, "LICENSE": 0o644}
-        for language, folder in (("en", "share/man/man1"), ("ru", "share/man/ru/man1")):
-            for program in installed.PROGRAMS:
+        files = {"README": 0o644, "LICENSE": 0o644}
+        for program in installed.PROGRAMS:
+            files["bin/" + program] = 0o755
+            for folder in ("share/man/man1", "share/man/ru/man1"):
                 files["%s/%s.1.gz" % (folder, program)] = 0o644
         # Every folder below the top one (which the archive has no member of).
         folders = {os.path.dirname(name) for name in files} - {""}

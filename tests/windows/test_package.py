@@ -1,8 +1,9 @@
 """The Windows edition as its zip holds it: `cmake --install` of this build
-into a scratch folder gives exactly the zip's files, and both programs are
-64-bit Windows executables that import no DLL beyond Windows' own."""
+into a scratch folder gives exactly the zip's files, and every program is
+a 64-bit Windows executable that imports no DLL beyond Windows' own."""
 
 import codecs
+import json
 import os
 import re
 import shutil
@@ -13,6 +14,10 @@ import unittest
 
 BUILD = os.environ["SQUARE_BUILD_DIR"]
 OBJDUMP = os.environ.get("SQUARE_OBJDUMP", "x86_64-w64-mingw32-objdump")
+with open(os.environ["SQUARE_PROGRAMS_FILE"], encoding="utf-8") as _f:
+    _LIST = json.load(_f)
+PACKAGE = _LIST["package"]
+EXECUTABLES = [p["name"] + ".exe" for p in _LIST["programs"]]
 # The DLLs every Windows has: the kernel and the C runtime that mingw-w64
 # programs use.  No libstdc++, libgcc or winpthread DLL.
 WINDOWS_OWN = {"kernel32.dll", "msvcrt.dll", "ntdll.dll", "user32.dll", "advapi32.dll"}
@@ -25,16 +30,19 @@ class Package(unittest.TestCase):
         subprocess.run(["cmake", "--install", BUILD, "--prefix", self.prefix, "--strip"], check=True,
                        stdout=subprocess.DEVNULL, timeout=120)
 
-    def test_the_zip_holds_both_programs_a_readme_and_the_license(self):
-        self.assertEqual(sorted(os.listdir(self.prefix)),
-                         ["LICENSE.txt", "README.txt", "squarebox.exe", "squaregrid.exe"])
+    def test_the_zip_holds_the_programs_a_readme_and_the_license(self):
+        self.assertEqual(sorted(os.listdir(self.prefix)), sorted(["LICENSE.txt", "README.txt"] + EXECUTABLES))
         with open(os.path.join(self.prefix, "README.txt"), "rb") as f:
             readme = f.read().decode("utf-8")
         self.assertIn("Windows 10", readme)
-        self.assertIn("squarebox и squaregrid для Windows", readme)
+        title = readme.split("\r\n", 1)[0]
+        self.assertTrue(title.endswith(" для Windows"), title)
+        for executable in EXECUTABLES:
+            self.assertIn(os.path.splitext(executable)[0], title)
         self.assertNotIn("\n", readme.replace("\r\n", ""), "Windows line ends")
         with open(os.path.join(self.prefix, "LICENSE.txt")) as f:
-            self.assertTrue(f.read().startswith("Copyright 2026 the squarebox developers\n\nPermission is hereby granted"))
+            self.assertTrue(f.read().startswith(
+                "Copyright 2026 the %s developers\n\nPermission is hereby granted" % PACKAGE))
 
     def test_the_readme_has_no_byte_order_mark_and_names_the_programs_as_powershell_runs_them(self):
         with open(os.path.join(self.prefix, "README.txt"), "rb") as f:
@@ -52,7 +60,7 @@ class Package(unittest.TestCase):
                 self.assertEqual([m.start() for m in named.finditer(line) if line[m.start() - 2:m.start()] != ".\\"], [])
 
     def test_the_programs_are_static_64_bit_windows_executables(self):
-        for program in ("squarebox.exe", "squaregrid.exe"):
+        for program in EXECUTABLES:
             with self.subTest(program=program):
                 headers = subprocess.run([OBJDUMP, "-p", os.path.join(self.prefix, program)], check=True,
                                          capture_output=True, text=True, timeout=30).stdout

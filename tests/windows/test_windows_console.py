@@ -12,12 +12,14 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from tmux_harness import (Pane, TerminalTestCase, binary, command, model_of, model_screens,  # noqa: E402
-                          scratch_folder, screen_at_read, shell_words)
+                          program_stages, programs, scratch_folder, screen_at_read, shell_words, whole_run)
 
-SQUAREBOX = binary("squarebox")
-SQUAREGRID = binary("squaregrid")
 CONSOLE_MODES = binary("console_modes")
-PROGRAMS = {"squarebox": SQUAREBOX, "squaregrid": SQUAREGRID}
+PROGRAMS = programs()
+STAGES = program_stages()
+# The keys of a whole run, and of a run to its last screen.
+RUNS = {program: whole_run(stages) for program, (_, stages) in STAGES.items()}
+TO_THE_LAST_SCREEN = {program: stages[-1][1] for program, (_, stages) in STAGES.items()}
 # Windows' own status for a program that a console event ends (a break
 # with the keys from a pipe, the window closed, logoff, shutdown) (STATUS_CONTROL_C_EXIT), as much of it as a Unix exit status holds.
 CONTROL_C_EXIT = 0xC000013A & 0xFF
@@ -33,7 +35,7 @@ class PipesAndFiles(unittest.TestCase):
     same status as the Unix program's, for the same keys."""
 
     KEYS = [
-        ("a whole run", {"squarebox": "x05031990\rkk", "squaregrid": "x12031985\rk"}),
+        ("a whole run", RUNS),
         ("Cyrillic, Backspace, Esc and a function key", {p: "\x1bOPйЁ\x7f\x1b\r12031985\r\nkk" for p in PROGRAMS}),
         ("Ctrl-C at the prompt", {p: "x1203\x03" for p in PROGRAMS}),
         ("the input ending at the prompt", {p: "x1203" for p in PROGRAMS}),
@@ -78,10 +80,9 @@ class ConsoleModes(TerminalTestCase):
         self.assertEqual(after_run.replace("after", "before", 1), before_run)
 
     def test_the_modes_and_code_pages_are_the_same_after_every_way_out(self):
-        runs = {"squarebox": "x05031990\rkk", "squaregrid": "x12031985\rk"}
         for program in PROGRAMS:
             with self.subTest(program=program, way="normal end"):
-                self.run_with_report(program, runs[program])
+                self.run_with_report(program, RUNS[program])
             with self.subTest(program=program, way="Ctrl-C"):
                 self.run_with_report(program, "x12\x03", status=255)
             with self.subTest(program=program, way="a write error"):
@@ -127,7 +128,7 @@ class DumbTerminal(TerminalTestCase):
         return (lines + [""])[-cls.HEIGHT:]
 
     def test_the_date_prompt_shows_before_the_date_is_typed(self):
-        rest = {"squarebox": "05031990\rkk", "squaregrid": "12031985\rk"}
+        rest = {program: keys[1:] for program, keys in RUNS.items()}  # after the title's key
         for program, path in PROGRAMS.items():
             # TERM set for the program itself: tmux gives its panes its own.
             with self.subTest(program=program), Pane(["env", "TERM=dumb"] + command([path]),
@@ -172,7 +173,7 @@ class OutputToCon(TerminalTestCase):
 
     def test_the_screens_are_drawn_and_no_text_dump_is_written(self):
         for program, path in PROGRAMS.items():
-            keys = {"squarebox": "x05031990\rk", "squaregrid": "x12031985\r"}[program]
+            keys = TO_THE_LAST_SCREEN[program]
             line = "wine cmd /c %s" % shlex.quote(windows_path(path) + " > con")
             with self.subTest(program=program), Pane(["bash", "-c", line]) as pane:
                 pane.expect_screen(model_screens([path], "")[0], timeout=30)

@@ -1,4 +1,4 @@
-// The page's baseline for the benchmark: in place of both programs, one
+// The page's baseline for the benchmark: in place of every program, one
 // that writes a single screen of text and then reads a line with echo,
 // through the same back ends.  What the page costs beyond it is the
 // programs' own.
@@ -6,6 +6,7 @@
 
 #include "console/browser/browser.hpp"
 #include "console/cp866.hpp"
+#include "square/programs.hpp"
 
 namespace {
 
@@ -22,10 +23,12 @@ void one_screen(console::Console& con) {
 
 }  // namespace
 
+// Each program's entry, as the page calls it.
+#define SQUARE_BASELINE_ENTRY(program, result_screens) \
+  EMSCRIPTEN_KEEPALIVE int run_##program() { return console::browser::run_in_browser(one_screen); }
+
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int run_squarebox() { return console::browser::run_in_browser(one_screen); }
-
-EMSCRIPTEN_KEEPALIVE int run_squaregrid() { return console::browser::run_in_browser(one_screen); }
+SQUARE_FOR_EACH_PROGRAM(SQUARE_BASELINE_ENTRY)
 
 }

@@ -1,15 +1,15 @@
-// The module of the page: both programs, each started by the page through
-// its own entry, its screens kept for the page to save.
+// The module of the page: every program, each started by the page through
+// its own entry run_<program>, its screens kept for the page to save.
 #include <emscripten.h>
 
 #include "console/browser/browser.hpp"
-#include "squarebox/squarebox.hpp"
-#include "squaregrid/squaregrid.hpp"
+#include "square/programs.hpp"
+
+#define SQUARE_WEB_ENTRY(program, result_screens) \
+  EMSCRIPTEN_KEEPALIVE int run_##program() { return console::browser::run_in_browser(program::main); }
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE int run_squarebox() { return console::browser::run_in_browser(squarebox::main); }
-
-EMSCRIPTEN_KEEPALIVE int run_squaregrid() { return console::browser::run_in_browser(squaregrid::main); }
+SQUARE_FOR_EACH_PROGRAM(SQUARE_WEB_ENTRY)
 
 }

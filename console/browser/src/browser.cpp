@@ -14,6 +14,8 @@ namespace {
 
 // What the page offers the module (see web/page/page.js): an output for
 // bytes, and a queue of typed bytes with a wait that suspends the program.
+// The bodies are JavaScript, which clang-format would take for C++.
+// clang-format off
 
 // Waits until typed bytes are there, or `timeout_ms` passes (-1: no
 // limit).  Returns how many bytes are there; 0 when the time ran out.
@@ -42,6 +44,7 @@ EM_JS(void, page_reading, (const char* bytes, int size), {
 EM_JS(void, page_line_read, (int typed_ahead), {
   if (Module.page.lineRead) Module.page.lineRead(typed_ahead !== 0);
 });
+// clang-format on
 
 class PageReading : public ByteSink {
  public:

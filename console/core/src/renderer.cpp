@@ -44,7 +44,7 @@ std::string Renderer::frame(const Screen& screen) {
   const int column_offset = std::max(0, screen.cursor_column() - columns_);
 
   for (int r = 0; r < rows_; ++r) {
-    std::int16_t* front_row = &front_[static_cast<std::size_t>(r * columns_)];
+    std::uint8_t* front_row = &front_[static_cast<std::size_t>(r * columns_)];
     const std::string_view model_row =
         screen.row(r + 1 + row_offset).substr(static_cast<std::size_t>(column_offset), static_cast<std::size_t>(columns_));
     const auto model = [&](int c) { return static_cast<unsigned char>(model_row[static_cast<std::size_t>(c)]); };
@@ -82,7 +82,7 @@ std::string Renderer::restore_sequence() const {
   int last_used = -1;
   for (int r = rows_ - 1; r >= 0 && last_used < 0; --r) {
     const auto begin = front_.begin() + static_cast<std::ptrdiff_t>(r * columns_);
-    if (std::any_of(begin, begin + columns_, [](std::int16_t c) { return c != ' '; })) last_used = r;
+    if (std::any_of(begin, begin + columns_, [](std::uint8_t c) { return c != ' '; })) last_used = r;
   }
   char out[64];
   if (last_used + 1 < size_.rows)

@@ -9,27 +9,13 @@
 
 #include "console/cp866.hpp"
 #include "console/terminal_display.hpp"
+#include "console/testing.hpp"
 #include "console/text_dump.hpp"
 
 using namespace console;
 using namespace console::cp866::literals;
-
-namespace {
-
-class RecordingTerminal : public TerminalOutput {
- public:
-  void write(std::string_view bytes) override { sent += bytes; }
-  TerminalSize size() const override { return {kRows, kColumns}; }
-  std::string take() { return std::exchange(sent, {}); }
-  std::string sent;
-};
-
-struct StringSink : ByteSink {
-  void write(std::string_view bytes) override { sent += bytes; }
-  std::string sent;
-};
-
-}  // namespace
+using console::testing::RecordingTerminal;
+using console::testing::StringSink;
 
 TEST(BothDisplays, a_resize_draws_the_whole_screen_again_on_the_terminal) {
   Screen screen;

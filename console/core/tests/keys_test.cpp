@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -243,8 +244,11 @@ TEST(KeyDecoderByteOrderMark, utf16_keys_are_refused_with_a_reason) {
       decoder.feed(start);
       ADD_FAILURE() << "UTF-16 taken as keys";
     } catch (const console::IoError& error) {
-      EXPECT_STREQ(error.what, "read error");
+      EXPECT_STREQ(error.kind, "read error");
       EXPECT_STREQ(error.reason, "the keys must be UTF-8, not UTF-16");
+      // What catches every failure (the benchmark) reads it so.
+      const std::exception& caught = error;
+      EXPECT_STREQ(caught.what(), "read error: the keys must be UTF-8, not UTF-16");
     }
   }
   KeyDecoder later;

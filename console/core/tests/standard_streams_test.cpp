@@ -81,7 +81,7 @@ TEST(RunOnDisplays, a_failed_write_ends_the_run_with_status_1_and_its_reason) {
   FailingDisplay dump;
   const console::RunOutcome outcome = console::run_on_displays(ask_twice, keys, nullptr, &dump);
   ASSERT_TRUE(outcome.failure);
-  EXPECT_STREQ(outcome.failure->what, "write error");
+  EXPECT_STREQ(outcome.failure->kind, "write error");
   testing::internal::CaptureStderr();
   const int status = console::report_outcome(outcome, "squarebox", reason_of);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "squarebox: write error: reason 28\n");
@@ -111,6 +111,6 @@ TEST(RunOnDisplays, a_read_error_is_the_one_reported_when_the_last_write_fails_t
   FailingAtTheEnd dump;
   const console::RunOutcome outcome = console::run_on_displays(ask_twice, keys, nullptr, &dump);
   ASSERT_TRUE(outcome.failure);
-  EXPECT_STREQ(outcome.failure->what, "read error");
+  EXPECT_STREQ(outcome.failure->kind, "read error");
   EXPECT_EQ(outcome.failure->error, 5);
 }

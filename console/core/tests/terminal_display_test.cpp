@@ -1,5 +1,4 @@
-// The terminal display's bytes and the text dump's pages, as a terminal or
-// a file would get them.
+// The terminal display's bytes, as a terminal would get them.
 #include "console/terminal_display.hpp"
 
 #include <gtest/gtest.h>
@@ -7,29 +6,15 @@
 #include <string>
 
 #include "console/cp866.hpp"
-#include "console/renderer.hpp"
 #include "console/testing.hpp"
-#include "console/text_dump.hpp"
 
 using console::Encoding;
 using console::Screen;
 using console::TerminalDisplay;
+using console::testing::RecordingTerminal;
 using namespace console::cp866::literals;
 
 namespace {
-
-// A terminal of 80×25 that keeps what it was sent, for the test to take.
-class RecordingTerminal : public console::TerminalOutput {
- public:
-  void write(std::string_view bytes) override { sent_ += bytes; }
-  console::TerminalSize size() const override { return {console::kRows, console::kColumns}; }
-  void keep_restore_sequence(std::string_view bytes) override { restore_sequence = bytes; }
-  std::string take() { return std::exchange(sent_, {}); }
-  std::string restore_sequence;
-
- private:
-  std::string sent_;
-};
 
 class TerminalDisplayTest : public ::testing::Test {
  protected:
@@ -61,27 +46,6 @@ TEST_F(TerminalDisplayTest, unchanged_screen_sends_nothing_and_an_echo_sends_the
   EXPECT_EQ(terminal_.take(), "\x1b[7G \x1b[7G");
 }
 
-TEST(Renderer, gaps_of_up_to_three_cells_are_sent_again_and_longer_ones_jumped) {
-  struct Case {
-    std::string_view row;
-    std::string_view bytes;
-  };
-  const Case cases[] = {
-      {"a b", "a b\x1b[1G"},
-      {"a  b", "a  b\x1b[1G"},
-      {"a   b", "a   b\x1b[1G"},
-      {"a    b", "a\x1b[6Gb\x1b[1G"},
-  };
-  for (const Case& c : cases) {
-    console::Renderer renderer(Encoding::utf8_encoding());
-    Screen screen;
-    renderer.frame(screen);
-    screen.write(c.row);
-    screen.move_to(1, 1);
-    EXPECT_EQ(renderer.frame(screen), c.bytes) << '"' << c.row << '"';
-  }
-}
-
 // The restore sequence that a signal or a closed window writes is the one
 // for the frame last sent, and none is left once the display has put the
 // terminal back itself.
@@ -105,50 +69,4 @@ TEST_F(TerminalDisplayTest, finish_with_the_bottom_row_used_scrolls_one_row) {
   terminal_.take();
   display_.finish(screen_);
   EXPECT_EQ(terminal_.take(), "\x1b[25;1H\r\n\x1b[?7h");
-}
-
-// The text dump is what the end-to-end tests take their expected screens
-// from: each page is the screen as text, then a line break, a form feed and
-// a line break.
-TEST(TextDump, writes_the_screen_at_each_wait_and_at_the_end_only_when_it_changed) {
-  struct StringSink : console::ByteSink {
-    void write(std::string_view bytes) override { sent += bytes; }
-    std::string take() { return std::exchange(sent, {}); }
-    std::string sent;
-  } out;
-  console::TextDumpDisplay dump(out);
-  Screen screen;
-  const std::string blank_rows(24, '\n');
-  screen.move_to(3, 2);
-  screen.write("Ж┌ "_cp866);
-  dump.present(screen);
-  EXPECT_EQ(out.take(), "");
-  dump.key_wait(screen);
-  EXPECT_EQ(out.take(), "\n  Ж┌" + std::string(23, '\n') + "\n\f\n");
-  dump.finish(screen);
-  EXPECT_EQ(out.take(), "");  // just written
-  screen.clear();
-  dump.finish(screen);
-  EXPECT_EQ(out.take(), blank_rows + "\n\f\n");
-  dump.line_wait(screen);
-  EXPECT_EQ(out.take(), "");  // only a dump read as it comes shows the prompts
-}
-
-TEST(TextDump, read_as_it_comes_it_shows_the_screen_at_each_line_read_too) {
-  struct StringSink : console::ByteSink {
-    void write(std::string_view bytes) override { sent += bytes; }
-    std::string sent;
-  } out;
-  console::TextDumpDisplay dump(out, true);
-  console::testing::ScriptedKeys keys("x\r12\r ");
-  console::run_program(
-      [](console::Console& con) {
-        con.wait_key();
-        con.write("Date: "_cp866);
-        con.read_word();  // an empty line, then the word: the prompt once
-        con.wait_key();
-      },
-      keys, dump);
-  const auto page = [](std::initializer_list<std::string_view> rows) { return console::testing::rows(rows) + "\n\f\n"; };
-  EXPECT_EQ(out.sent, page({}) + page({"Date:"}) + page({"Date:", "12"}));
 }

@@ -95,7 +95,7 @@ TEST(WriteAll, a_write_cut_short_by_a_signal_or_refused_for_now_goes_on) {
       try {
         console::posix::write_all(fds[1], bytes.data(), bytes.size());
       } catch (const console::IoError& error) {
-        failure = error.what;
+        failure = error.kind;
       }
       done = true;
     });

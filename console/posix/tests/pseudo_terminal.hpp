@@ -41,7 +41,8 @@ class PseudoTerminal {
   std::string typed_through(std::string_view bytes);
   // What the far end reads, up to `expected`'s length or two seconds.
   std::string typed_back(std::string_view expected) const;
-  // What the far end got back, without waiting: an echo comes at once.
+  // What the far end got back, read until nothing more comes for 100 ms:
+  // an echo comes at once, so each call waits those 100 ms at its end.
   std::string echoed() const;
 
   std::string path;

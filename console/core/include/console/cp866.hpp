@@ -23,6 +23,8 @@ namespace console::cp866 {
 // classic PC glyphs; 0x00 shows as a blank.
 inline constexpr std::array<char32_t, 256> kToUnicode = [] {
   std::array<char32_t, 256> t{};
+  // Eight code points a row, as the code page's tables are printed.
+  // clang-format off
   constexpr char32_t low[32] = {
       0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
       0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -50,6 +52,7 @@ inline constexpr std::array<char32_t, 256> kToUnicode = [] {
       // 0xF0
       0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
       0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0};
+  // clang-format on
   for (std::size_t i = 0; i < 32; ++i) t[i] = low[i];
   for (std::size_t i = 32; i < 127; ++i) t[i] = static_cast<char32_t>(i);
   t[127] = 0x2302;

@@ -42,10 +42,11 @@ class Renderer {
   Encoding encoding_;
   TerminalSize size_{kRows, kColumns};  // the terminal's own size
   // What the terminal shows, cell by cell, of the part the model can reach
-  // (at most 80×25, whatever size the terminal reports).
+  // (at most 80×25, whatever size the terminal reports): each cell's code
+  // page 866 character, as the model holds it.
   int rows_ = 0;
   int columns_ = 0;
-  std::vector<std::int16_t> front_;
+  std::vector<std::uint8_t> front_;
   bool redraw_ = true;
   bool drawn_ = false;     // a first frame has been sent
   int cursor_row_ = -1;    // terminal's cursor, from 0; -1 unknown

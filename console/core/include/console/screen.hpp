@@ -21,7 +21,7 @@ class Screen {
 
   // All cells blank, cursor to column 1, row 1.
   void clear();
-  // Cursor to column x, row y (from 1); a position off the screen is ignored.
+  // Cursor to `column`, `row` (from 1); a position off the screen is ignored.
   void move_to(int column, int row);
   // Writes at the cursor; a line break ('\n') in the text is a line end.
   void write(std::string_view text);

@@ -7,11 +7,14 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/byte_sink.hpp"
 #include "console/console.hpp"
 #include "console/key_loop.hpp"
 #include "console/program.hpp"
+#include "console/terminal_display.hpp"
 
 namespace console {
 
@@ -84,5 +87,33 @@ std::string rows(const std::vector<std::string>& lines);
 // `row` with `text` written over it from `column` (from 1) on, one code
 // page 866 cell a character; blanks fill a row too short to reach it.
 std::string write_over(std::string_view row, int column, std::string_view text);
+
+// Bytes written, kept for the test to take.
+struct StringSink : ByteSink {
+  void write(std::string_view bytes) override { sent += bytes; }
+  std::string take() { return std::exchange(sent, {}); }
+  std::string sent;
+};
+
+// A terminal that keeps what it was sent, for the test to take: 80×25
+// unless made another size.
+class RecordingTerminal : public TerminalOutput {
+ public:
+  RecordingTerminal() = default;
+  explicit RecordingTerminal(TerminalSize size) : size_(size) {}
+  void write(std::string_view bytes) override { sent += bytes; }
+  TerminalSize size() const override { return size_; }
+  void keep_restore_sequence(std::string_view bytes) override { restore_sequence = bytes; }
+  std::string take() { return std::exchange(sent, {}); }
+  std::string sent;
+  std::string restore_sequence;
+
+ private:
+  TerminalSize size_{kRows, kColumns};
+};
+
+// A program's screens by name, each in the screen_text() form: what its
+// tests/named_screens.hpp gives the browser tests.
+using NamedScreens = std::vector<std::pair<std::string, std::string>>;
 
 }  // namespace console::testing

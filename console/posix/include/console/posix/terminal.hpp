@@ -38,8 +38,9 @@ class FdKeySource : public KeyLoop {
 };
 
 // Waits until `fd` is readable, `wakeup_fd` (if not -1) is, or a signal
-// comes, at most `timeout_ms` (-1: no limit).  A wake-up is taken from the
-// state's pipe.  select(), not poll(): macOS polls no terminal.
+// comes, at most `timeout_ms` (-1: no limit).  A wake-up stays in its pipe:
+// the caller takes it (FdKeySource::wait_input).  select(), not poll():
+// macOS polls no terminal.
 KeyLoop::Waited wait_readable(int fd, int wakeup_fd, int timeout_ms);
 
 // Bytes written to a file descriptor: a file, a pipe, a terminal.

@@ -3,7 +3,8 @@
 'use strict';
 
 const {test} = require('node:test');
-const {describeOnPages, expectBreakAtEachStage, expected} = require('./harness.js');
+// The harness of web/tests, on NODE_PATH (web/CMakeLists.txt).
+const {describeOnPages, expectBreakAtEachStage, expected} = require('harness.js');
 
 const screens = expected.squaregrid;
 

@@ -1,14 +1,12 @@
 """squarebox on a real terminal emulator: whole runs, screens compared whole
 with what the program's model holds for the same keys."""
 
-import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import Pane, TerminalTestCase, binary, model_screens, screen_at_read  # noqa: E402
+# tests/e2e, on PYTHONPATH (tests/e2e/CMakeLists.txt).
+from tmux_harness import Pane, TerminalTestCase, model_screens, program_path, screen_at_read
 
-SQUAREBOX = binary("squarebox")
+SQUAREBOX = program_path("squarebox")
 F1 = "\x1bOP"
 UP = "\x1b[A"
 
