@@ -13,9 +13,13 @@ std::uint32_t program_output_mode(std::uint32_t saved) {
          output_mode::kNoAutoReturn;
 }
 
-bool ConsoleState::take() {
+Drawing drawing_asked(const char* setting) {
+  return setting != nullptr && std::string_view(setting) == "legacy" ? Drawing::ConsoleCalls : Drawing::Sequences;
+}
+
+Drawing ConsoleState::take(Drawing wanted) {
   std::lock_guard<std::mutex> guard(lock_);
-  if (saved_) return true;
+  if (saved_) return drawing_;
   ConsoleSettings saved;
   saved.input_code_page = console_.input_code_page();
   saved.output_code_page = console_.output_code_page();
@@ -23,14 +27,16 @@ bool ConsoleState::take() {
   const std::optional<std::uint32_t> input = console_.has_input() ? console_.input_mode() : std::nullopt;
   saved.output_mode = output.value_or(0);
   saved.input_mode = input.value_or(0);
-  // The output first: where it refuses, nothing has changed yet.
-  if (output && !console_.set_output_mode(program_output_mode(saved.output_mode))) return false;
+  // The output first: where it refuses the sequences, nothing has changed.
+  const bool sequences = output && wanted == Drawing::Sequences &&
+                         console_.set_output_mode(program_output_mode(saved.output_mode));
+  drawing_ = output && !sequences ? Drawing::ConsoleCalls : wanted;
   if (input) console_.set_input_mode(program_input_mode(saved.input_mode));
-  if (output) console_.set_output_code_page(kUtf8CodePage);
+  if (sequences) console_.set_output_code_page(kUtf8CodePage);
   saved_ = saved;
-  has_output_mode_ = output.has_value();
+  has_output_mode_ = sequences;
   has_input_mode_ = input.has_value();
-  return true;
+  return drawing_;
 }
 
 void ConsoleState::write(std::string_view bytes) {
@@ -41,6 +47,31 @@ void ConsoleState::write(std::string_view bytes) {
 void ConsoleState::keep_restore_sequence(std::string_view bytes) {
   std::lock_guard<std::mutex> guard(lock_);
   restore_sequence_.assign(bytes);
+}
+
+std::optional<TerminalSize> ConsoleState::window_size() {
+  std::lock_guard<std::mutex> guard(lock_);
+  return console_.window_size();
+}
+
+void ConsoleState::clear_window() {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!ended_) console_.clear_window();
+}
+
+void ConsoleState::write_cells(int row, int column, const std::vector<std::string_view>& rows) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!ended_) console_.write_cells(row, column, rows);
+}
+
+void ConsoleState::move_cursor(int row, int column) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!ended_) console_.move_cursor(row, column);
+}
+
+void ConsoleState::keep_end_row(std::optional<int> row) {
+  std::lock_guard<std::mutex> guard(lock_);
+  end_row_ = row;
 }
 
 bool ConsoleState::take_ctrl_c_as_key() {
@@ -58,9 +89,10 @@ void ConsoleState::restore() {
 void ConsoleState::end_abruptly() {
   std::lock_guard<std::mutex> guard(lock_);
   ended_ = true;
-  if (saved_ && !restore_sequence_.empty()) {
+  if (saved_) {
     try {
-      console_.write(restore_sequence_);
+      if (!restore_sequence_.empty()) console_.write(restore_sequence_);
+      if (end_row_) console_.move_cursor(*end_row_, 0);
     } catch (...) {
       // the console is going away: the modes are put back all the same
     }
@@ -78,6 +110,7 @@ void ConsoleState::put_back() {
   if (has_output_mode_) console_.set_output_code_page(saved_->output_code_page);
   saved_.reset();
   restore_sequence_.clear();
+  end_row_.reset();
 }
 
 }  // namespace console::windows

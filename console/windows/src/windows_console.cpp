@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
+#include "console/cp866.hpp"
 #include "console/input_drain.hpp"
 #include "console/io_error.hpp"
 
@@ -76,6 +78,71 @@ void write_utf8(HANDLE handle, std::string_view bytes) {
     if (WriteFile(handle, bytes.data(), chunk, &written, nullptr) == 0 || written == 0) fail("write error");
     bytes.remove_prefix(written);
   }
+}
+
+// ==== Cells of the console's window ====
+
+std::optional<TerminalSize> Win32Console::window_size() { return windows::window_size(output_); }
+
+// Blank in the colours the console writes in (as a clear screen sequence
+// blanks), whatever colours an earlier program left in the cells; one
+// write, as a frame's.
+void Win32Console::clear_window() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(output_, &info) == 0) fail("write error");
+  window_ = info.srWindow;
+  colours_ = info.wAttributes;
+  const SHORT width = static_cast<SHORT>(window_.Right - window_.Left + 1);
+  const SHORT height = static_cast<SHORT>(window_.Bottom - window_.Top + 1);
+  CHAR_INFO blank{};
+  blank.Char.UnicodeChar = L' ';
+  blank.Attributes = colours_;
+  const std::vector<CHAR_INFO> cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), blank);
+  SMALL_RECT region = window_;
+  if (WriteConsoleOutputW(output_, cells.data(), COORD{width, height}, COORD{0, 0}, &region) == 0) fail("write error");
+}
+
+// As UTF-16, whatever the console's code page: a cell holds a character.
+void Win32Console::write_cells(int row, int column, const std::vector<std::string_view>& rows) {
+  if (rows.empty()) return;
+  const std::size_t width = rows.front().size();
+  std::vector<CHAR_INFO> cells;
+  cells.reserve(width * rows.size());
+  for (const std::string_view text : rows)
+    for (const char c : text) {
+      CHAR_INFO cell{};
+      cell.Char.UnicodeChar = static_cast<WCHAR>(cp866::kToUnicode[static_cast<unsigned char>(c)]);
+      cell.Attributes = colours_;
+      cells.push_back(cell);
+    }
+  SMALL_RECT region{static_cast<SHORT>(window_.Left + column), static_cast<SHORT>(window_.Top + row),
+                    static_cast<SHORT>(window_.Left + column + static_cast<int>(width) - 1),
+                    static_cast<SHORT>(window_.Top + row + static_cast<int>(rows.size()) - 1)};
+  const COORD size{static_cast<SHORT>(width), static_cast<SHORT>(rows.size())};
+  if (WriteConsoleOutputW(output_, cells.data(), size, COORD{0, 0}, &region) == 0) fail("write error");
+}
+
+// Below the window's last row, on a buffer with rows to spare, the window
+// follows the cursor; on the buffer's last row, the buffer's rows move up
+// one first, as a line end there moves them.
+void Win32Console::move_cursor(int row, int column) {
+  COORD at{static_cast<SHORT>(window_.Left + column), static_cast<SHORT>(window_.Top + row)};
+  if (at.Y > window_.Bottom) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(output_, &info) == 0) fail("write error");
+    if (at.Y >= info.dwSize.Y) {
+      const SMALL_RECT below_the_first{0, 1, static_cast<SHORT>(info.dwSize.X - 1), static_cast<SHORT>(info.dwSize.Y - 1)};
+      CHAR_INFO blank{};
+      blank.Char.UnicodeChar = L' ';
+      blank.Attributes = info.wAttributes;
+      if (ScrollConsoleScreenBufferW(output_, &below_the_first, nullptr, COORD{0, 0}, &blank) == 0)
+        fail("write error");
+      --window_.Top;
+      --window_.Bottom;
+      at.Y = static_cast<SHORT>(info.dwSize.Y - 1);
+    }
+  }
+  if (SetConsoleCursorPosition(output_, at) == 0) fail("write error");
 }
 
 // ==== Keys from the console ====

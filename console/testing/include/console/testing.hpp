@@ -7,11 +7,13 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/key_loop.hpp"
 #include "console/program.hpp"
+#include "console/screen_diff.hpp"
 
 namespace console {
 
@@ -84,5 +86,27 @@ std::string rows(const std::vector<std::string>& lines);
 // `row` with `text` written over it from `column` (from 1) on, one code
 // page 866 cell a character; blanks fill a row too short to reach it.
 std::string write_over(std::string_view row, int column, std::string_view text);
+
+// The cells of a console's window, for stand-in consoles of the cell
+// display (CellConsole): what is written stands in its cells, and a cursor
+// moved one row past the last moves every row up one, as a console's does.
+// A write or a move outside the window throws std::out_of_range.
+class CellGrid {
+ public:
+  explicit CellGrid(TerminalSize size = {kRows, kColumns});
+  TerminalSize size() const { return size_; }
+  void clear();
+  void write(int row, int column, const std::vector<std::string_view>& rows);
+  void move_cursor(int row, int column);
+  // The window's rows in UTF-8, trailing blanks removed.
+  std::vector<std::string> rows() const;
+  // The cursor's row and column, from 0 (-1 before it was moved).
+  std::pair<int, int> cursor() const { return cursor_; }
+
+ private:
+  TerminalSize size_;
+  std::vector<std::string> cells_;  // code page 866; '.' where nothing was ever written
+  std::pair<int, int> cursor_{-1, -1};
+};
 
 }  // namespace console::testing

@@ -43,6 +43,10 @@ class Win32Console : public ConsoleControl {
   bool set_input_code_page(unsigned page) override { return SetConsoleCP(page) != 0; }
   bool set_output_code_page(unsigned page) override { return SetConsoleOutputCP(page) != 0; }
   void write(std::string_view bytes) override;
+  std::optional<TerminalSize> window_size() override;
+  void clear_window() override;
+  void write_cells(int row, int column, const std::vector<std::string_view>& rows) override;
+  void move_cursor(int row, int column) override;
   void flush_input() override { FlushConsoleInputBuffer(input_); }
   void type_ctrl_c() override;
 
@@ -50,6 +54,10 @@ class Win32Console : public ConsoleControl {
   static std::optional<std::uint32_t> mode_of(HANDLE handle);
   HANDLE input_;
   HANDLE output_;
+  // The window the cells are drawn in, in the buffer's cells, as it was at
+  // the last clear: the screens stay where they were drawn.
+  SMALL_RECT window_{};
+  WORD colours_ = 0;  // the colours the console writes in, as at the last clear
 };
 
 // The size of the console's window (srWindow) on its screen buffer `output`;
