@@ -8,7 +8,12 @@
 #include "console/standard_streams.hpp"
 #include "console/windows/console_cells.hpp"
 #include "console/windows/console_events.hpp"
-#include "console/windows/windows_console.hpp"
+#include "console/windows/console_key_source.hpp"
+#include "console/windows/console_output.hpp"
+#include "console/windows/error_reason.hpp"
+#include "console/windows/pipe_key_source.hpp"
+#include "console/windows/win32_console.hpp"
+#include "console/windows/wine.hpp"
 
 namespace console::windows {
 namespace {
@@ -72,7 +77,7 @@ class ConsoleRun : public StreamsRun {
         screen_(screen),
         standard_output_(output) {
     if (input_console)
-      keys_ = std::make_unique<ConsoleKeySource>(input, screen);
+      keys_ = std::make_unique<ConsoleKeySource>(records_.emplace(input, screen));
     else
       keys_ = std::make_unique<PipeKeySource>(input);
   }
@@ -98,6 +103,7 @@ class ConsoleRun : public StreamsRun {
   Win32Console console_;
   ConsoleState state_;
   WatchedRun watched_;
+  std::optional<Win32InputRecords> records_;  // where the keys come from the console
   std::unique_ptr<KeySource> keys_;
   HANDLE screen_;
   std::optional<ConsoleTerminal> terminal_;
