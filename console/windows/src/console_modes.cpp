@@ -31,11 +31,16 @@ Drawing ConsoleState::take(Drawing wanted) {
   const bool sequences = output && wanted == Drawing::Sequences &&
                          console_.set_output_mode(program_output_mode(saved.output_mode));
   drawing_ = output && !sequences ? Drawing::ConsoleCalls : wanted;
-  if (input) console_.set_input_mode(program_input_mode(saved.input_mode));
-  if (sequences) console_.set_output_code_page(kUtf8CodePage);
+  // Where the input's mode is refused, ReadConsoleInputW gives the key
+  // events all the same (line input and echo are ReadConsole's), and
+  // Ctrl-C, then an event, is typed as the key; there is nothing to put back.
+  has_input_mode_ = input && console_.set_input_mode(program_input_mode(saved.input_mode));
+  // Where UTF-8 is refused the screens are drawn all the same, written as
+  // UTF-16; only a code page that was set is put back.
+  has_output_code_page_ = sequences && console_.set_output_code_page(kUtf8CodePage);
   saved_ = saved;
   has_output_mode_ = sequences;
-  has_input_mode_ = input.has_value();
+  keys_from_console_ = input.has_value();
   return drawing_;
 }
 
@@ -76,7 +81,7 @@ void ConsoleState::keep_end_row(std::optional<int> row) {
 
 bool ConsoleState::take_ctrl_c_as_key() {
   std::lock_guard<std::mutex> guard(lock_);
-  if (!saved_ || !has_input_mode_ || ended_) return false;
+  if (!saved_ || !keys_from_console_ || ended_) return false;
   console_.type_ctrl_c();
   return true;
 }
@@ -103,11 +108,13 @@ void ConsoleState::end_abruptly() {
 
 void ConsoleState::put_back() {
   if (!saved_) return;
-  if (has_input_mode_) console_.set_input_mode(saved_->input_mode);
-  if (has_output_mode_) console_.set_output_mode(saved_->output_mode);
+  // Each is tried whatever the others gave: on the way out a console that
+  // refuses its own settings back leaves nothing more to do.
+  if (has_input_mode_) static_cast<void>(console_.set_input_mode(saved_->input_mode));
+  if (has_output_mode_) static_cast<void>(console_.set_output_mode(saved_->output_mode));
   // Only the code page the run set: another program sharing the console
   // may have changed the others since, and its change stands.
-  if (has_output_mode_) console_.set_output_code_page(saved_->output_code_page);
+  if (has_output_code_page_) static_cast<void>(console_.set_output_code_page(saved_->output_code_page));
   saved_.reset();
   restore_sequence_.clear();
   end_row_.reset();

@@ -43,6 +43,7 @@ class FakeConsole : public ConsoleControl {
   std::optional<std::uint32_t> output_mode() override { return now.output_mode; }
   bool set_input_mode(std::uint32_t mode) override {
     EXPECT_TRUE(input_) << "the input mode of a console the keys do not come from";
+    if (refused_input_mode == mode) return false;
     now.input_mode = mode;
     return true;
   }
@@ -59,6 +60,7 @@ class FakeConsole : public ConsoleControl {
     return true;
   }
   bool set_output_code_page(unsigned page) override {
+    if (refused_code_page == page) return false;
     now.output_code_page = page;
     return true;
   }
@@ -78,6 +80,8 @@ class FakeConsole : public ConsoleControl {
 
   ConsoleSettings now = kUser;
   bool refuses_virtual_terminal = false;
+  std::optional<std::uint32_t> refused_input_mode;
+  std::optional<unsigned> refused_code_page;
   bool write_fails = false;
   std::string written;
   console::testing::CellGrid cells;
@@ -308,6 +312,37 @@ TEST(ConsoleModes, only_what_the_run_set_is_put_back) {
     ConsoleState state(console);
     ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
     console.now = c.after;
+    state.restore();
+    EXPECT_EQ(console.now, c.want);
+  }
+}
+
+// A setting the console refuses does not stop the run (the key events and
+// the UTF-16 screens need neither), and is not put back at the end over
+// what another program sharing the console set meanwhile.
+TEST(ConsoleModes, a_refused_input_mode_or_code_page_is_not_put_back) {
+  constexpr ConsoleSettings kOthers{0x1F7, 0x7, 437, 437};
+  struct Case {
+    const char* what;
+    bool refuses_input_mode;
+    bool refuses_utf8;
+    ConsoleSettings want;  // after another program's change and the run's end
+  };
+  const Case cases[] = {
+      {"the input mode", true, false, {kOthers.input_mode, kUser.output_mode, 437, kUser.output_code_page}},
+      {"UTF-8 output", false, true, {kUser.input_mode, kUser.output_mode, 437, kOthers.output_code_page}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeConsole console(true, true);
+    if (c.refuses_input_mode) console.refused_input_mode = program_input_mode(kUser.input_mode);
+    if (c.refuses_utf8) console.refused_code_page = kUtf8CodePage;
+    ConsoleState state(console);
+    ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
+    EXPECT_TRUE(state.take_ctrl_c_as_key());  // the keys still come from the console
+    if (c.refuses_input_mode) console.now.input_mode = kOthers.input_mode;
+    if (c.refuses_utf8) console.now.output_code_page = kOthers.output_code_page;
+    console.now.input_code_page = kOthers.input_code_page;
     state.restore();
     EXPECT_EQ(console.now, c.want);
   }

@@ -141,8 +141,11 @@ class ConsoleState {
   ConsoleControl& console_;
   std::mutex lock_;
   std::optional<ConsoleSettings> saved_;
-  bool has_input_mode_ = false;   // the sides of the console whose modes
-  bool has_output_mode_ = false;  // (and code page) the run set, to put back
+  bool keys_from_console_ = false;
+  // What the run set, to put back.
+  bool has_input_mode_ = false;
+  bool has_output_mode_ = false;
+  bool has_output_code_page_ = false;
   Drawing drawing_ = Drawing::Sequences;
   std::string restore_sequence_;
   std::optional<int> end_row_;
