@@ -5,8 +5,11 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "checks.hpp"
+#include "console/cell_display.hpp"
 #include "console/cp866.hpp"
 #include "console/program.hpp"
 #include "console/posix/terminal.hpp"
@@ -110,6 +113,36 @@ class TerminalThroughPipe : public console::Display {
   TerminalEmulator terminal_;
 };
 
+// The cell display on a window of cells, which must show the model after
+// each update.
+class CellsOnGrid : public console::Display, private console::CellConsole {
+ public:
+  CellsOnGrid() : display_(*this) {}
+  void present(const console::Screen& screen) override {
+    display_.present(screen);
+    FUZZ_REQUIRE(console::testing::rows(grid_.rows()) == console::screen_text(screen));
+    FUZZ_REQUIRE(grid_.cursor() == std::pair(screen.cursor_row() - 1, screen.cursor_column() - 1));
+  }
+  void finish(const console::Screen& screen) override {
+    present(screen);
+    display_.finish(screen);
+    FUZZ_REQUIRE(grid_.cursor().second == 0);
+    // The shell's prompt goes on a row below everything the run left.
+    const std::vector<std::string> rows = grid_.rows();
+    for (std::size_t row = static_cast<std::size_t>(grid_.cursor().first); row < rows.size(); ++row)
+      FUZZ_REQUIRE(rows[row].empty());
+  }
+
+ private:
+  console::TerminalSize size() const override { return grid_.size(); }
+  void clear() override { grid_.clear(); }
+  void write(int row, int column, const std::vector<std::string_view>& rows) override { grid_.write(row, column, rows); }
+  void move_cursor(int row, int column) override { grid_.move_cursor(row, column); }
+
+  console::testing::CellGrid grid_;
+  console::CellDisplay display_;
+};
+
 void require_shot(const Shot& shot) {
   require_screen_text(shot.text);
   FUZZ_REQUIRE(shot.column >= 1 && shot.column <= console::kColumns);
@@ -176,6 +209,12 @@ void check_program_run(const ProgramShape& shape, std::string_view input) {
     console::posix::FdKeySource keys(in.read_end(), console::KeyDecoder(), false);
     TerminalThroughPipe terminal;
     FUZZ_REQUIRE(console::run_program(shape.program, keys, terminal) == scripted.status);
+  }
+  {
+    InputPipe in(input);
+    console::posix::FdKeySource keys(in.read_end(), console::KeyDecoder(), false);
+    CellsOnGrid cells;
+    FUZZ_REQUIRE(console::run_program(shape.program, keys, cells) == scripted.status);
   }
 }
 

@@ -88,4 +88,43 @@ std::string write_over(std::string_view row, int column, std::string_view text) 
   return cp866::to_utf8(cells);
 }
 
+CellGrid::CellGrid(TerminalSize size)
+    : size_(size), cells_(static_cast<std::size_t>(size.rows), std::string(static_cast<std::size_t>(size.columns), '.')) {}
+
+void CellGrid::clear() {
+  for (std::string& row : cells_) row.assign(row.size(), ' ');
+}
+
+void CellGrid::write(int row, int column, const std::vector<std::string_view>& rows) {
+  for (const std::string_view cells : rows) {
+    if (row < 0 || row >= size_.rows || column < 0 || column + static_cast<int>(cells.size()) > size_.columns ||
+        cells.size() != rows.front().size())
+      throw std::out_of_range("cells written outside the window at row " + std::to_string(row) + ", column " +
+                              std::to_string(column));
+    cells_[static_cast<std::size_t>(row++)].replace(static_cast<std::size_t>(column), cells.size(), cells);
+  }
+}
+
+void CellGrid::move_cursor(int row, int column) {
+  if (row < 0 || row > size_.rows || column < 0 || column >= size_.columns)
+    throw std::out_of_range("the cursor moved outside the window to row " + std::to_string(row) + ", column " +
+                            std::to_string(column));
+  if (row == size_.rows) {
+    cells_.erase(cells_.begin());
+    cells_.emplace_back(static_cast<std::size_t>(size_.columns), ' ');
+    --row;
+  }
+  cursor_ = {row, column};
+}
+
+std::vector<std::string> CellGrid::rows() const {
+  std::vector<std::string> out;
+  for (const std::string& row : cells_) {
+    std::string text = cp866::to_utf8(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    out.push_back(text);
+  }
+  return out;
+}
+
 }  // namespace console::testing

@@ -162,6 +162,10 @@ class OutputElsewhere(TerminalTestCase):
             pane.type("k")
             self.assertEqual(pane.wait_exit(), 0)
 
+    # Drawn with the Windows console's own calls, the terminal under wine is
+    # wine's console's to drive, and it does not reset these modes; a Windows
+    # console has no such modes.
+    @unittest.skipIf(os.environ.get("SQUARE_WINDOWS_CONSOLE") == "legacy", "the terminal's modes are wine's here")
     def test_insert_and_origin_mode_left_on_do_not_move_the_screens(self):
         left_on = "printf '\\033[5;20r\\033[?6h\\033[4h'; exec %s" % shell_words(SQUAREBOX)
         with Pane(shell(left_on)) as pane:

@@ -183,5 +183,19 @@ class OutputToCon(TerminalTestCase):
                 pane.expect_screen(model_screens([path], keys)[-1])
 
 
+class Drawing(TerminalTestCase):
+    """The display the suite runs on: with SQUARE_WINDOWS_CONSOLE=legacy in
+    the environment, the console's own calls.  Wine's console passes the
+    virtual terminal sequences on to the terminal, autowrap off among them;
+    its own drawing of its cells leaves autowrap on."""
+
+    def test_the_screens_are_drawn_as_the_environment_asks(self):
+        legacy = os.environ.get("SQUARE_WINDOWS_CONSOLE") == "legacy"
+        for program, path in PROGRAMS.items():
+            with self.subTest(program=program), Pane([path]) as pane:
+                pane.expect_screen(model_screens([path], "")[0], timeout=30)
+                self.assertEqual(pane.flag("wrap_flag"), "1" if legacy else "0")
+
+
 if __name__ == "__main__":
     unittest.main()

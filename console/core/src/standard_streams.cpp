@@ -59,21 +59,21 @@ int run_on_standard_streams(const Program& program, StandardStreams& streams, co
   const bool output_terminal = streams.output_is_terminal();
   const DisplayChoice choice = choose_displays({streams.input_is_terminal(), output_terminal, dumb_terminal()});
   RunOutcome outcome;
-  std::string refusal;
-  const bool taken = streams.take(choice.screens, [&](StreamsRun& run) {
+  streams.take(choice.screens, [&](StreamsRun& run) {
     const StreamsRun::Parts parts = run.parts();
-    std::optional<TerminalDisplay> screens;
+    std::optional<TerminalDisplay> terminal;
+    std::optional<CellDisplay> cells;
     std::optional<TextDumpDisplay> dump;
-    if (parts.screens) screens.emplace(*parts.screens, parts.screen_encoding);
+    Display* screens = nullptr;
+    if (parts.screens)
+      screens = &terminal.emplace(*parts.screens, parts.screen_encoding);
+    else if (parts.cells)
+      screens = &cells.emplace(*parts.cells);
     // On a terminal (a dumb one) the dump is read as it comes.
     if (choice.text_dump) dump.emplace(parts.standard_output, output_terminal);
-    outcome = run_on_displays(program, parts.keys, screens ? &*screens : nullptr, dump ? &*dump : nullptr);
+    outcome = run_on_displays(program, parts.keys, screens, dump ? &*dump : nullptr);
     run.restore();
-  }, refusal);
-  if (!taken) {
-    std::fprintf(stderr, "%s: %s\n", name, refusal.c_str());
-    return 1;
-  }
+  });
   return report_outcome(outcome, name, [&streams](int error) { return streams.error_reason(error); });
 }
 

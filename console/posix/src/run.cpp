@@ -36,7 +36,7 @@ class DescriptorsRun : public StreamsRun {
         keys_(STDIN_FILENO, keys_decoder(encoding_, input_terminal), input_terminal, &state_) {
     if (screen_fd_ >= 0) terminal_.emplace(screen_fd_, &state_);
   }
-  Parts parts() override { return {keys_, terminal_ ? &*terminal_ : nullptr, encoding_, standard_output_}; }
+  Parts parts() override { return {keys_, terminal_ ? &*terminal_ : nullptr, nullptr, encoding_, standard_output_}; }
   void restore() override { state_.restore(); }
 
  private:
@@ -54,10 +54,9 @@ class StandardDescriptors : public StandardStreams {
  public:
   bool input_is_terminal() const override { return input_terminal_; }
   bool output_is_terminal() const override { return isatty(STDOUT_FILENO) == 1; }
-  bool take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run, std::string&) override {
+  void take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run) override {
     DescriptorsRun descriptors(input_terminal_, screens);
     run(descriptors);
-    return true;  // the dump stands in where no screens can be drawn
   }
   std::string error_reason(int error) const override { return std::strerror(error); }
 

@@ -1,12 +1,19 @@
 // run() on the Windows console: what the standard handles are, and the
 // console's state, keys and outputs a run on them takes, with the handler
 // of the console's events.
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "console/standard_streams.hpp"
+#include "console/windows/console_cells.hpp"
 #include "console/windows/console_events.hpp"
-#include "console/windows/windows_console.hpp"
+#include "console/windows/console_key_source.hpp"
+#include "console/windows/console_output.hpp"
+#include "console/windows/error_reason.hpp"
+#include "console/windows/pipe_key_source.hpp"
+#include "console/windows/win32_console.hpp"
+#include "console/windows/wine.hpp"
 
 namespace console::windows {
 namespace {
@@ -67,20 +74,28 @@ class ConsoleRun : public StreamsRun {
         console_(input_console ? input : nullptr, screen),
         state_(console_),
         watched_(state_),
+        screen_(screen),
         standard_output_(output) {
     if (input_console)
-      keys_ = std::make_unique<ConsoleKeySource>(input, screen);
+      keys_ = std::make_unique<ConsoleKeySource>(records_.emplace(input, screen));
     else
       keys_ = std::make_unique<PipeKeySource>(input);
-    if (screen) terminal_.emplace(screen, state_);
   }
-  // The console's modes taken for the run, its events handled from before;
-  // false when it cannot draw the screens.
-  bool take() { return state_.take(); }
+  // The console's modes taken for the run, its events handled from before,
+  // and the screens drawn as the console can draw them.
+  void take(Drawing wanted) {
+    const Drawing drawing = state_.take(wanted);
+    if (!screen_) return;
+    if (drawing == Drawing::Sequences)
+      terminal_.emplace(screen_, state_);
+    else
+      cells_.emplace(state_);
+  }
   void restore() override { watched_.end(); }
   Parts parts() override {
     TerminalOutput* screens = terminal_ ? &*terminal_ : nullptr;
-    return {*keys_, screens, encoding_, standard_output_};
+    CellConsole* cells = cells_ ? &*cells_ : nullptr;
+    return {*keys_, screens, cells, encoding_, standard_output_};
   }
 
  private:
@@ -88,8 +103,11 @@ class ConsoleRun : public StreamsRun {
   Win32Console console_;
   ConsoleState state_;
   WatchedRun watched_;
+  std::optional<Win32InputRecords> records_;  // where the keys come from the console
   std::unique_ptr<KeySource> keys_;
+  HANDLE screen_;
   std::optional<ConsoleTerminal> terminal_;
+  std::optional<ConsoleCells> cells_;
   HandleSink standard_output_;
   const Encoding encoding_ = Encoding::utf8_encoding();
 };
@@ -114,19 +132,15 @@ class StandardHandles : public StandardStreams {
  public:
   bool input_is_terminal() const override { return is_console(input_); }
   bool output_is_terminal() const override { return is_console(output_); }
-  bool take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run, std::string& refusal) override {
+  void take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run) override {
     const ScreenHandle screen = screen_for(screens, output_);
+    const Drawing wanted = drawing_asked(std::getenv("SQUARE_WINDOWS_CONSOLE"));
     // Before the console reports size changes to the program: this one is
     // no change of the user's.
-    if (screen.handle && running_under_wine()) make_room_for_sequences(screen.handle);
+    if (screen.handle && wanted == Drawing::Sequences && running_under_wine()) make_room_for_sequences(screen.handle);
     ConsoleRun taken(input_, is_console(input_), output_, screen.handle, screen.opened);
-    if (!taken.take()) {
-      refusal = "this console cannot draw the screens (no virtual terminal sequences): "
-                "Windows 10 or later is needed, or Windows Terminal";
-      return false;
-    }
+    taken.take(wanted);
     run(taken);
-    return true;
   }
   std::string error_reason(int error) const override { return windows::error_reason(error); }
 

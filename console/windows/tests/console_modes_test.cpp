@@ -12,8 +12,14 @@
 #include <thread>
 #include <vector>
 
-#include "console/windows/console_events.hpp"
+#include "console/both_displays.hpp"
+#include "console/cell_display.hpp"
+#include "console/cp866.hpp"
 #include "console/io_error.hpp"
+#include "console/program.hpp"
+#include "console/testing.hpp"
+#include "console/windows/console_cells.hpp"
+#include "console/windows/console_events.hpp"
 
 using namespace console::windows;
 
@@ -37,6 +43,7 @@ class FakeConsole : public ConsoleControl {
   std::optional<std::uint32_t> output_mode() override { return now.output_mode; }
   bool set_input_mode(std::uint32_t mode) override {
     EXPECT_TRUE(input_) << "the input mode of a console the keys do not come from";
+    if (refused_input_mode == mode) return false;
     now.input_mode = mode;
     return true;
   }
@@ -53,6 +60,7 @@ class FakeConsole : public ConsoleControl {
     return true;
   }
   bool set_output_code_page(unsigned page) override {
+    if (refused_code_page == page) return false;
     now.output_code_page = page;
     return true;
   }
@@ -60,13 +68,23 @@ class FakeConsole : public ConsoleControl {
     if (write_fails) throw console::IoError{"write error", 232};
     written += bytes;
   }
+  std::optional<console::TerminalSize> window_size() override { return cells.size(); }
+  void clear_window() override { cells.clear(); }
+  void write_cells(int row, int column, const std::vector<std::string_view>& rows) override {
+    if (write_fails) throw console::IoError{"write error", 232};
+    cells.write(row, column, rows);
+  }
+  void move_cursor(int row, int column) override { cells.move_cursor(row, column); }
   void flush_input() override { ++flushes; }
   void type_ctrl_c() override { ++ctrl_c_typed; }
 
   ConsoleSettings now = kUser;
   bool refuses_virtual_terminal = false;
+  std::optional<std::uint32_t> refused_input_mode;
+  std::optional<unsigned> refused_code_page;
   bool write_fails = false;
   std::string written;
+  console::testing::CellGrid cells;
   int flushes = 0;
   int ctrl_c_typed = 0;
 
@@ -80,7 +98,7 @@ class FakeConsole : public ConsoleControl {
 TEST(ConsoleModes, the_program_reads_raw_keys_and_draws_with_virtual_terminal_sequences_in_utf8) {
   FakeConsole console(true, true);
   ConsoleState state(console);
-  ASSERT_TRUE(state.take());
+  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
   EXPECT_EQ(console.now.input_mode, input_mode::kWindow | kQuickEditInsertAndExtended);
   EXPECT_EQ(console.now.output_mode,
             output_mode::kProcessed | output_mode::kVirtualTerminal | output_mode::kNoAutoReturn);
@@ -90,23 +108,113 @@ TEST(ConsoleModes, the_program_reads_raw_keys_and_draws_with_virtual_terminal_se
   EXPECT_EQ(console.flushes, 0);  // on a normal end the key source drops the pending keys
 }
 
-TEST(ConsoleModes, a_console_without_virtual_terminal_sequences_is_left_as_it_was) {
+// A console that refuses the sequences (a Windows before 10, Windows 10's
+// legacy console), or a user who asks for the console's own calls: the
+// keys are read as ever, and the output's mode and code page stay the
+// user's, since the calls need neither.
+TEST(ConsoleModes, without_virtual_terminal_sequences_the_screens_are_drawn_with_the_consoles_calls) {
+  struct Case {
+    const char* what;
+    bool refuses;
+    Drawing wanted;
+  };
+  const Case cases[] = {
+      {"a console that refuses them", true, Drawing::Sequences},
+      {"asked for", false, Drawing::ConsoleCalls},
+      {"both", true, Drawing::ConsoleCalls},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeConsole console(true, true);
+    console.refuses_virtual_terminal = c.refuses;
+    {
+      ConsoleState state(console);
+      EXPECT_EQ(state.take(c.wanted), Drawing::ConsoleCalls);
+      EXPECT_EQ(console.now.input_mode, input_mode::kWindow | kQuickEditInsertAndExtended);
+      EXPECT_EQ(console.now.output_mode, kUser.output_mode);
+      EXPECT_EQ(console.now.output_code_page, kUser.output_code_page);
+      EXPECT_TRUE(state.take_ctrl_c_as_key());  // a break is the key, as ever
+    }
+    EXPECT_EQ(console.now, kUser);
+    EXPECT_EQ(console.written, "");
+  }
+}
+
+TEST(ConsoleModes, only_legacy_in_the_environment_asks_for_the_consoles_calls) {
+  EXPECT_EQ(drawing_asked("legacy"), Drawing::ConsoleCalls);
+  for (const char* other : {"", "Legacy", "vt", "legacy "}) EXPECT_EQ(drawing_asked(other), Drawing::Sequences) << other;
+  EXPECT_EQ(drawing_asked(nullptr), Drawing::Sequences);
+}
+
+// A whole run drawn on a console that refuses the sequences: at each wait
+// for a key its window shows the model's screen, and at the end the
+// cursor stands below the rows in use.
+TEST(ConsoleCells, a_run_on_a_console_without_sequences_shows_every_screen) {
+  using namespace console::cp866::literals;
+  const console::Program program = [](console::Console& con) {
+    con.write("Квадрат ╔═╗\nДата: "_cp866);
+    con.wait_key();
+    con.write(con.read_line());
+    con.clear();
+    con.move_to(70, 24);
+    con.write("12345678901");  // past column 80: wraps to row 25
+    con.line_end();            // on row 25: every row moves up one
+    con.move_to(5, 3);
+    con.wait_key();
+  };
+  // Checks the console's window against the model at each wait.
+  struct WindowCheck : console::Display {
+    explicit WindowCheck(FakeConsole& console) : console_(console) {}
+    void present(const console::Screen&) override {}
+    void key_wait(const console::Screen& screen) override {
+      EXPECT_EQ(console::testing::rows(console_.cells.rows()), console::screen_text(screen));
+      EXPECT_EQ(console_.cells.cursor(), std::pair(screen.cursor_row() - 1, screen.cursor_column() - 1));
+      ++waits;
+    }
+    FakeConsole& console_;
+    int waits = 0;
+  };
   FakeConsole console(true, true);
   console.refuses_virtual_terminal = true;
-  {
-    ConsoleState state(console);
-    EXPECT_FALSE(state.take());
-    EXPECT_EQ(console.now, kUser);
-  }
-  EXPECT_EQ(console.now, kUser);
+  ConsoleState state(console);
+  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::ConsoleCalls);
+  ConsoleCells cells(state);
+  console::CellDisplay display(cells);
+  WindowCheck check(console);
+  console::BothDisplays both(display, check);
+  console::testing::ScriptedKeys keys({"x", "\xd0\xaf!\r", "k"});  // a frame before each burst
+  EXPECT_EQ(console::run_program(program, keys, both), 0);
+  EXPECT_EQ(check.waits, 2);
+  EXPECT_EQ(console.cells.cursor(), std::pair(23, 0));  // below row 23, the last in use
   EXPECT_EQ(console.written, "");
+}
+
+// An abrupt end (the window closed) puts the cursor where the display
+// last said, and nothing is drawn after it.
+TEST(ConsoleCells, an_abrupt_end_leaves_the_cursor_below_the_screen_and_draws_nothing_more) {
+  FakeConsole console(true, true);
+  ConsoleState state(console);
+  ASSERT_EQ(state.take(Drawing::ConsoleCalls), Drawing::ConsoleCalls);
+  ConsoleCells cells(state);
+  cells.clear();
+  cells.write(6, 0, {"last"});
+  cells.move_cursor(2, 0);
+  cells.keep_end_row(7);
+  state.end_abruptly();
+  EXPECT_EQ(console.cells.cursor(), std::pair(7, 0));
+  cells.write(0, 0, {"late"});
+  cells.move_cursor(0, 0);
+  EXPECT_EQ(console.cells.rows()[0], "");
+  EXPECT_EQ(console.cells.cursor(), std::pair(7, 0));
+  EXPECT_EQ(console.now, kUser);
+  EXPECT_EQ(console.flushes, 1);
 }
 
 TEST(ConsoleModes, only_the_sides_the_run_uses_are_changed) {
   {
     FakeConsole keys_from_a_pipe(false, true);
     ConsoleState state(keys_from_a_pipe);
-    ASSERT_TRUE(state.take());
+    ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
     EXPECT_EQ(keys_from_a_pipe.now.input_mode, kUser.input_mode);
     state.restore();
     EXPECT_EQ(keys_from_a_pipe.now, kUser);
@@ -116,7 +224,7 @@ TEST(ConsoleModes, only_the_sides_the_run_uses_are_changed) {
     // mode and code page stay the user's.
     FakeConsole no_screens(true, false);
     ConsoleState state(no_screens);
-    ASSERT_TRUE(state.take());
+    ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
     EXPECT_EQ(no_screens.now.output_mode, kUser.output_mode);
     EXPECT_EQ(no_screens.now.output_code_page, kUser.output_code_page);
     state.restore();
@@ -127,7 +235,7 @@ TEST(ConsoleModes, only_the_sides_the_run_uses_are_changed) {
 TEST(ConsoleModes, an_abrupt_end_writes_the_last_restore_sequence_then_puts_everything_back) {
   FakeConsole console(true, true);
   ConsoleState state(console);
-  ASSERT_TRUE(state.take());
+  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
   state.write("frame");
   state.keep_restore_sequence("\x1b[8;1H\x1b[?7h");
   state.end_abruptly();
@@ -140,7 +248,7 @@ TEST(ConsoleModes, the_modes_go_back_even_when_the_console_can_no_longer_be_writ
   FakeConsole console(true, true);
   {
     ConsoleState state(console);
-    ASSERT_TRUE(state.take());
+    ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
     state.keep_restore_sequence("\x1b[25;1H\r\n\x1b[?7h");
     console.now.output_mode |= 0x0010;  // whatever the screens' own sequences did meanwhile
     console.write_fails = true;
@@ -155,7 +263,7 @@ TEST(ConsoleModes, the_modes_go_back_even_when_the_console_can_no_longer_be_writ
 TEST(ConsoleModes, after_a_normal_end_an_event_puts_nothing_back_again) {
   FakeConsole console(true, true);
   ConsoleState state(console);
-  ASSERT_TRUE(state.take());
+  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
   state.keep_restore_sequence("\x1b[?7h");
   state.keep_restore_sequence({});  // the display wrote it itself
   state.restore();
@@ -169,7 +277,7 @@ TEST(ConsoleModes, a_ctrl_c_event_is_the_key_while_the_keys_come_from_the_consol
   FakeConsole console(true, true);
   ConsoleState state(console);
   EXPECT_FALSE(state.take_ctrl_c_as_key());  // not yet the program's console
-  ASSERT_TRUE(state.take());
+  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
   EXPECT_TRUE(state.take_ctrl_c_as_key());
   EXPECT_EQ(console.ctrl_c_typed, 1);
   state.restore();
@@ -177,7 +285,7 @@ TEST(ConsoleModes, a_ctrl_c_event_is_the_key_while_the_keys_come_from_the_consol
 
   FakeConsole keys_from_a_pipe(false, true);
   ConsoleState piped(keys_from_a_pipe);
-  ASSERT_TRUE(piped.take());
+  ASSERT_EQ(piped.take(Drawing::Sequences), Drawing::Sequences);
   EXPECT_FALSE(piped.take_ctrl_c_as_key());  // ends the program as an event
   EXPECT_EQ(keys_from_a_pipe.ctrl_c_typed, 0);
 }
@@ -202,8 +310,39 @@ TEST(ConsoleModes, only_what_the_run_set_is_put_back) {
     SCOPED_TRACE(c.what);
     FakeConsole console(c.input, c.output);
     ConsoleState state(console);
-    ASSERT_TRUE(state.take());
+    ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
     console.now = c.after;
+    state.restore();
+    EXPECT_EQ(console.now, c.want);
+  }
+}
+
+// A setting the console refuses does not stop the run (the key events and
+// the UTF-16 screens need neither), and is not put back at the end over
+// what another program sharing the console set meanwhile.
+TEST(ConsoleModes, a_refused_input_mode_or_code_page_is_not_put_back) {
+  constexpr ConsoleSettings kOthers{0x1F7, 0x7, 437, 437};
+  struct Case {
+    const char* what;
+    bool refuses_input_mode;
+    bool refuses_utf8;
+    ConsoleSettings want;  // after another program's change and the run's end
+  };
+  const Case cases[] = {
+      {"the input mode", true, false, {kOthers.input_mode, kUser.output_mode, 437, kUser.output_code_page}},
+      {"UTF-8 output", false, true, {kUser.input_mode, kUser.output_mode, 437, kOthers.output_code_page}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeConsole console(true, true);
+    if (c.refuses_input_mode) console.refused_input_mode = program_input_mode(kUser.input_mode);
+    if (c.refuses_utf8) console.refused_code_page = kUtf8CodePage;
+    ConsoleState state(console);
+    ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
+    EXPECT_TRUE(state.take_ctrl_c_as_key());  // the keys still come from the console
+    if (c.refuses_input_mode) console.now.input_mode = kOthers.input_mode;
+    if (c.refuses_utf8) console.now.output_code_page = kOthers.output_code_page;
+    console.now.input_code_page = kOthers.input_code_page;
     state.restore();
     EXPECT_EQ(console.now, c.want);
   }
@@ -217,7 +356,7 @@ TEST(ConsoleModes, virtual_terminal_input_left_on_by_another_program_is_off_for_
   console.now.input_mode |= input_mode::kVirtualTerminal;
   const ConsoleSettings before = console.now;
   ConsoleState state(console);
-  ASSERT_TRUE(state.take());
+  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
   EXPECT_EQ(console.now.input_mode, input_mode::kWindow | kQuickEditInsertAndExtended);
   state.restore();
   EXPECT_EQ(console.now, before);
@@ -228,7 +367,7 @@ TEST(ConsoleModes, virtual_terminal_input_left_on_by_another_program_is_off_for_
 TEST(ConsoleModes, nothing_is_written_after_an_abrupt_end) {
   FakeConsole console(true, true);
   ConsoleState state(console);
-  ASSERT_TRUE(state.take());
+  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
   state.keep_restore_sequence("\x1b[?7h");
   state.end_abruptly();
   state.write("late frame");
@@ -269,7 +408,7 @@ TEST(ConsoleEvents, each_event_during_the_run) {
     ConsoleState state(console);
     RunEvents events;
     events.begin(state);
-    ASSERT_TRUE(state.take());
+    ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
     g_processes_ended = 0;
     EXPECT_TRUE(events.on_event(c.event, count_end));
     EXPECT_EQ(g_processes_ended, c.ends ? 1 : 0);
@@ -303,7 +442,7 @@ TEST(ConsoleEvents, after_the_runs_end_a_break_changes_nothing) {
   ConsoleState state(console);
   RunEvents events;
   events.begin(state);
-  ASSERT_TRUE(state.take());
+  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
   events.end();
   EXPECT_EQ(console.now, kUser);
   g_processes_ended = 0;
@@ -349,7 +488,7 @@ TEST(ConsoleEvents, the_runs_end_waits_for_an_event_under_way) {
   auto state = std::make_unique<ConsoleState>(console);
   RunEvents events;
   events.begin(*state);
-  ASSERT_TRUE(state->take());
+  ASSERT_EQ(state->take(Drawing::Sequences), Drawing::Sequences);
   std::thread handler([&] { events.on_event(console_event::kClose, wait_to_be_let_go); });
   {
     std::unique_lock<std::mutex> guard(g_order_lock);

@@ -9,7 +9,8 @@
 
 #include "console/input_drain.hpp"
 #include "console/io_error.hpp"
-#include "console/windows/windows_console.hpp"
+#include "console/windows/console_key_source.hpp"
+#include "console/windows/pipe_key_source.hpp"
 
 using console::Key;
 using console::TerminalSize;
@@ -52,6 +53,7 @@ class FakeConsole : public ConsoleInputRecords {
     return n;
   }
   std::optional<TerminalSize> window() override { return size; }
+  void drain() override {}
 
   std::deque<std::vector<INPUT_RECORD>> batches;
   std::optional<TerminalSize> size = TerminalSize{25, 80};
@@ -150,7 +152,8 @@ TEST(ConsoleKeySource, the_drain_at_the_end_goes_on_while_input_keeps_coming) {
     ~Event() { CloseHandle(handle); }
   } input_waiting;
   ASSERT_NE(input_waiting.handle, nullptr);
-  ConsoleKeySource keys(input_waiting.handle);
+  Win32InputRecords records(input_waiting.handle, nullptr);
+  ConsoleKeySource keys(records);
   const auto start = std::chrono::steady_clock::now();
   keys.discard_pending();
   // To its bound, give or take the clock's last millisecond.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/byte_sink.hpp"
+#include "console/cell_display.hpp"
 #include "console/console.hpp"
 #include "console/encoding.hpp"
 #include "console/io_error.hpp"
@@ -62,7 +63,11 @@ class StreamsRun {
  public:
   struct Parts {
     KeySource& keys;
-    TerminalOutput* screens;  // the terminal the screens are drawn on; null when none is
+    // Where the screens are drawn: a terminal that takes escape sequences,
+    // or a console drawn cell by cell with calls of its own; both null when
+    // no screens are drawn.
+    TerminalOutput* screens;
+    CellConsole* cells;
     const Encoding& screen_encoding;
     ByteSink& standard_output;
   };
@@ -82,9 +87,8 @@ class StandardStreams {
   // Takes the terminal for a run with its screens at `screens`: standard
   // output, or the terminal the keys come from, opened for them (no
   // screens where it cannot be); runs `run` on what it took, and closes
-  // it.  False where the screens cannot be drawn at all, with the reason
-  // in `refusal`.
-  virtual bool take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run, std::string& refusal) = 0;
+  // it.
+  virtual void take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run) = 0;
   // A back end's error number in words.
   virtual std::string error_reason(int error) const = 0;
 };
@@ -95,8 +99,7 @@ KeyDecoder keys_decoder(const Encoding& encoding, bool input_terminal);
 
 // The whole run on the standard streams: the displays chosen (TERM is read
 // here), the program run on them, the terminal put back, and then the
-// outcome reported ("NAME: REFUSAL" and status 1 when the back end cannot
-// draw the screens).
+// outcome reported.
 int run_on_standard_streams(const Program& program, StandardStreams& streams, const char* name);
 
 }  // namespace console

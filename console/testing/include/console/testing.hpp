@@ -15,6 +15,7 @@
 #include "console/key_loop.hpp"
 #include "console/program.hpp"
 #include "console/terminal_display.hpp"
+#include "console/screen_diff.hpp"
 
 namespace console {
 
@@ -115,5 +116,27 @@ class RecordingTerminal : public TerminalOutput {
 // A program's screens by name, each in the screen_text() form: what its
 // tests/named_screens.hpp gives the browser tests.
 using NamedScreens = std::vector<std::pair<std::string, std::string>>;
+
+// The cells of a console's window, for stand-in consoles of the cell
+// display (CellConsole): what is written stands in its cells, and a cursor
+// moved one row past the last moves every row up one, as a console's does.
+// A write or a move outside the window throws std::out_of_range.
+class CellGrid {
+ public:
+  explicit CellGrid(TerminalSize size = {kRows, kColumns});
+  TerminalSize size() const { return size_; }
+  void clear();
+  void write(int row, int column, const std::vector<std::string_view>& rows);
+  void move_cursor(int row, int column);
+  // The window's rows in UTF-8, trailing blanks removed.
+  std::vector<std::string> rows() const;
+  // The cursor's row and column, from 0 (-1 before it was moved).
+  std::pair<int, int> cursor() const { return cursor_; }
+
+ private:
+  TerminalSize size_;
+  std::vector<std::string> cells_;  // code page 866; '.' where nothing was ever written
+  std::pair<int, int> cursor_{-1, -1};
+};
 
 }  // namespace console::testing

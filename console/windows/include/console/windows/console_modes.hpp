@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "console/screen_diff.hpp"
 
 namespace console::windows {
 
@@ -42,8 +45,20 @@ std::uint32_t program_input_mode(std::uint32_t saved);
 // own picture of the screen, as wine's does, agrees).
 std::uint32_t program_output_mode(std::uint32_t saved);
 
+// How the screens are drawn on the console.
+enum class Drawing : std::uint8_t {
+  Sequences,     // virtual terminal sequences, through the terminal display
+  ConsoleCalls,  // the console's own calls on the cells of its window
+};
+
+// The drawing that SQUARE_WINDOWS_CONSOLE (`setting`, null when unset) asks
+// for: "legacy" asks for the console's own calls, whatever the console
+// takes, for a user whose console misdraws the sequences; anything else
+// leaves the choice to the console.
+Drawing drawing_asked(const char* setting);
+
 // The calls on the console.  Each `set_` gives false where the console
-// refuses; `write` throws IoError.
+// refuses; `write` and the cell calls throw IoError.
 class ConsoleControl {
  public:
   virtual ~ConsoleControl() = default;
@@ -58,6 +73,12 @@ class ConsoleControl {
   virtual bool set_input_code_page(unsigned page) = 0;
   virtual bool set_output_code_page(unsigned page) = 0;
   virtual void write(std::string_view bytes) = 0;
+  // The screens drawn with the console's own calls, in the cells of its
+  // window, rows and columns from 0 (as console::CellConsole has them).
+  virtual std::optional<TerminalSize> window_size() = 0;
+  virtual void clear_window() = 0;
+  virtual void write_cells(int row, int column, const std::vector<std::string_view>& rows) = 0;
+  virtual void move_cursor(int row, int column) = 0;
   virtual void flush_input() = 0;
   // Puts a press of Ctrl-C into the console's input, after what is there.
   virtual void type_ctrl_c() = 0;
@@ -75,16 +96,29 @@ class ConsoleState {
   ConsoleState(const ConsoleState&) = delete;
   ConsoleState& operator=(const ConsoleState&) = delete;
 
-  // Saves the modes and code pages, then sets the program's: the modes
-  // above and UTF-8 output.  False, with the console left as it was, where
-  // the console refuses virtual terminal sequences (a Windows older than 10).
-  bool take();
+  // Saves the modes and code pages, then sets the program's, and gives how
+  // the screens are drawn: the input mode above; for drawing with
+  // sequences, where `wanted` and where the console takes them, the output
+  // mode above and UTF-8 output.  A console that refuses them (a Windows
+  // before 10, Windows 10's legacy console) is drawn on with its own calls
+  // instead, its output's mode and code page left as they are: the calls
+  // write UTF-16 into the cells, whatever they are.
+  Drawing take(Drawing wanted);
 
   // Writes screen bytes to the console.
   void write(std::string_view bytes);
   // The bytes an abrupt end writes first; the display keeps them up to
   // date after every frame, and clears them once it has written them itself.
   void keep_restore_sequence(std::string_view bytes);
+
+  // The console's cell calls, under the same lock as write().
+  std::optional<TerminalSize> window_size();
+  void clear_window();
+  void write_cells(int row, int column, const std::vector<std::string_view>& rows);
+  void move_cursor(int row, int column);
+  // The row an abrupt end leaves the cursor on (column 0), drawing with the
+  // console's calls: kept up to date as the restore sequence is.
+  void keep_end_row(std::optional<int> row);
 
   // Ctrl-C is a key while the keys come from the console; an event for it
   // or for Ctrl-Break (Windows sends Ctrl-Break only as an event; wine
@@ -107,9 +141,14 @@ class ConsoleState {
   ConsoleControl& console_;
   std::mutex lock_;
   std::optional<ConsoleSettings> saved_;
-  bool has_input_mode_ = false;   // the modes saved_ holds: only of the
-  bool has_output_mode_ = false;  // console's sides that the run uses
+  bool keys_from_console_ = false;
+  // What the run set, to put back.
+  bool has_input_mode_ = false;
+  bool has_output_mode_ = false;
+  bool has_output_code_page_ = false;
+  Drawing drawing_ = Drawing::Sequences;
   std::string restore_sequence_;
+  std::optional<int> end_row_;
   bool ended_ = false;
 };
 

@@ -1,0 +1,50 @@
+#include "console/windows/pipe_key_source.hpp"
+
+namespace console::windows {
+
+// ==== Keys from a pipe or a file ====
+
+// A pipe tells whether bytes wait; a file always has them, or its end; a
+// pipe whose writer has gone has its end.  Anything else (a FIFO under
+// wine, a device) cannot be asked.
+PipeKeySource::Bytes PipeKeySource::bytes_waiting() const {
+  DWORD available = 0;
+  if (PeekNamedPipe(input_, nullptr, 0, nullptr, &available, nullptr) != 0)
+    return available > 0 ? Bytes::Waiting : Bytes::None;
+  if (GetLastError() == ERROR_BROKEN_PIPE || GetFileType(input_) == FILE_TYPE_DISK) return Bytes::Waiting;
+  return Bytes::Unknown;
+}
+
+KeyLoop::Taken PipeKeySource::take_input() {
+  if (at_end_) return Taken::Ended;
+  return bytes_waiting() == Bytes::Waiting ? read_bytes() : Taken::None;
+}
+
+KeyLoop::Waited PipeKeySource::wait_input(int timeout_ms) {
+  for (int waited = 0;; waited += 5) {
+    const Bytes bytes = bytes_waiting();
+    if (bytes == Bytes::Waiting) return Waited::Input;
+    if (bytes == Bytes::Unknown || timeout_ms < 0) {
+      // The read itself waits; the end it may find is taken next.
+      at_end_ = read_bytes() == Taken::Ended;
+      return Waited::Input;
+    }
+    if (waited >= timeout_ms) return Waited::TimedOut;
+    Sleep(5);
+  }
+}
+
+KeyLoop::Taken PipeKeySource::read_bytes() {
+  char buffer[4096];
+  DWORD n = 0;
+  if (ReadFile(input_, buffer, sizeof buffer, &n, nullptr) == 0) {
+    // The writer of a pipe closing its end is the pipe's end of file.
+    if (GetLastError() != ERROR_BROKEN_PIPE) throw_last_error("read error");
+    n = 0;
+  }
+  if (n == 0) return Taken::Ended;
+  decoder_.feed({buffer, n});
+  return Taken::Some;
+}
+
+}  // namespace console::windows
