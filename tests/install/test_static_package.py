@@ -109,8 +109,8 @@ class StaticPackage(unittest.TestCase):
 
     def test_readme_and_license_are_the_sources(self):
         source = installed.env("SQUARE_SOURCE_DIR")
-        with open(os.path.join(source, "packaging", "static", "README"), "rb") as f:
-            readme = f.read()
+        with open(os.path.join(source, "packaging", "static", "README.in"), "rb") as f:
+            readme = f.read().replace(b"@CMAKE_SYSTEM_PROCESSOR@", installed.env("SQUARE_PROCESSOR").encode())
         with open(self.unpacked("README"), "rb") as f:
             self.assertEqual(f.read(), readme)
         with open(self.unpacked("LICENSE"), encoding="utf-8") as f:
