@@ -40,6 +40,10 @@ if(NOT APPLE)
 endif()
 add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
 add_subdirectory(${PROJECT_SOURCE_DIR}/packaging ${PROJECT_BINARY_DIR}/packaging)
+# The license as plain text in the build folder, for the packages that take
+# it from there (the RPM's %license).
+include(${PROJECT_SOURCE_DIR}/cmake/license_text.cmake)
+square_license_text(${PROJECT_BINARY_DIR}/LICENSE LF)
 
 # ==== The Debian package ====
 set(CPACK_GENERATOR DEB)

@@ -17,7 +17,9 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
 
 include(${PROJECT_SOURCE_DIR}/cmake/license_text.cmake)
 square_license_text(${PROJECT_BINARY_DIR}/static-package/LICENSE LF)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/static/README ${PROJECT_BINARY_DIR}/static-package/LICENSE
+# The README names the processor the programs are for.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/static/README.in ${PROJECT_BINARY_DIR}/static-package/README @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/static-package/README ${PROJECT_BINARY_DIR}/static-package/LICENSE
   DESTINATION .)
 
 set(CPACK_GENERATOR TGZ)

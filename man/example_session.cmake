@@ -10,8 +10,9 @@
 #
 #   cmake -DPROGRAM=<built program> -DNAME=<name> -DOTHERS=<names> -DKEYS=<keys>
 #         -DSCREEN=<n> -DCOMMON=<common.1.in> -DOWN=<program.1.in> -DPAGE=<page>
-#         -DGZIP=<gzip> -P example_session.cmake
+#         -DGZIP=<gzip> [-DEMULATOR=<emulator>] -P example_session.cmake
 #
+# EMULATOR, where given, runs the program (a build for another processor).
 # KEYS are written as in the page's printf command, with \n for a line feed.
 # SCREEN counts the screens of the dump from 1. The program's own parts are
 # each a line `.\"@ FIELD` and the lines under it, up to the next such line;
@@ -30,7 +31,7 @@ if(key_bytes MATCHES "\\\\")
   message(FATAL_ERROR "example_session.cmake: the keys have an escape other than \\n: ${KEYS}")
 endif()
 file(WRITE "${PAGE}.keys" "${key_bytes}")
-execute_process(COMMAND "${PROGRAM}" INPUT_FILE "${PAGE}.keys"
+execute_process(COMMAND ${EMULATOR} "${PROGRAM}" INPUT_FILE "${PAGE}.keys"
   OUTPUT_VARIABLE dump ERROR_VARIABLE errors RESULT_VARIABLE status)
 file(REMOVE "${PAGE}.keys")
 if(NOT status EQUAL 0)

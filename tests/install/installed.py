@@ -79,10 +79,17 @@ def require_tools(*tools):
         raise RuntimeError("needed on this machine: " + ", ".join(missing))
 
 
+def emulated(argv):
+    """How `argv` is started here: through the build's emulator (QEMU, for
+    a build for another processor) where it has one."""
+    emulator = os.environ.get("SQUARE_EMULATOR")
+    return ([emulator] if emulator else []) + list(argv)
+
+
 def run_piped(path, keys, cwd=None):
     """Runs a program with `keys` as its standard input and a pipe as its
     output; gives (exit status, output)."""
-    done = subprocess.run([path], input=keys, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+    done = subprocess.run(emulated([path]), input=keys, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                           cwd=cwd, timeout=30, env=dict(os.environ, LANG="C.UTF-8", LC_ALL=""))
     return done.returncode, done.stdout
 

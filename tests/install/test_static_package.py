@@ -1,7 +1,8 @@
 """The tarball of the static build (cmake/static_package.cmake), as cpack
 makes it from the build tree: exactly its members and their modes, programs
-that are static x86-64 executables and run from the unpacked folder with an
-empty environment, the built manual pages, the README and the license."""
+that are static executables for the build's processor and run from the
+unpacked folder with an empty environment (through the build's emulator where
+the processor is another), the built manual pages, the README and the license."""
 
 import glob
 import os
@@ -14,7 +15,8 @@ import unittest
 import installed
 
 PT_DYNAMIC, PT_INTERP, DT_NULL, DT_NEEDED = 2, 3, 0, 1
-EM_X86_64 = 62
+# The ELF machine of each processor a static build is made for.
+ELF_MACHINES = {"x86_64": 62, "aarch64": 183}
 
 
 def elf_linkage(path):
@@ -50,7 +52,7 @@ class StaticPackage(unittest.TestCase):
                                     "-B", os.path.join(cls.work, "out")], capture_output=True, timeout=120)
         found = glob.glob(os.path.join(cls.work, "out", "*.tar.gz"))
         cls.tarball = found[0] if len(found) == 1 else None
-        cls.top = "%s-%s-linux-x86_64" % (installed.PACKAGE, installed.env("SQUARE_VERSION"))
+        cls.top = "%s-%s-linux-%s" % (installed.PACKAGE, installed.env("SQUARE_VERSION"), installed.env("SQUARE_PROCESSOR"))
         cls.root = os.path.join(cls.work, "root")
         if cls.tarball:
             with tarfile.open(cls.tarball) as archive:
@@ -84,12 +86,13 @@ class StaticPackage(unittest.TestCase):
         self.assertEqual({name: ("dir" if m.isdir() else "file" if m.isfile() else "other", m.mode & 0o7777)
                           for name, m in self.members.items()}, expected)
 
-    def test_programs_are_static_x86_64_executables_that_run_with_an_empty_environment(self):
+    def test_programs_are_static_executables_that_run_with_an_empty_environment(self):
+        machine = ELF_MACHINES[installed.env("SQUARE_PROCESSOR")]
         for program in installed.PROGRAMS:
             with self.subTest(program=program):
                 path = self.unpacked("bin/" + program)
-                self.assertEqual(elf_linkage(path), (EM_X86_64, False, 0), "machine, loader, libraries")
-                packaged = subprocess.run([path], input=installed.RUN_KEYS[program], capture_output=True,
+                self.assertEqual(elf_linkage(path), (machine, False, 0), "machine, loader, libraries")
+                packaged = subprocess.run(installed.emulated([path]), input=installed.RUN_KEYS[program], capture_output=True,
                                           env={}, timeout=30)
                 built_status, built_output = installed.run_piped(installed.built_program(program),
                                                                  installed.RUN_KEYS[program])
@@ -107,8 +110,8 @@ class StaticPackage(unittest.TestCase):
 
     def test_readme_and_license_are_the_sources(self):
         source = installed.env("SQUARE_SOURCE_DIR")
-        with open(os.path.join(source, "packaging", "static", "README"), "rb") as f:
-            readme = f.read()
+        with open(os.path.join(source, "packaging", "static", "README.in"), "rb") as f:
+            readme = f.read().replace(b"@CMAKE_SYSTEM_PROCESSOR@", installed.env("SQUARE_PROCESSOR").encode())
         with open(self.unpacked("README"), "rb") as f:
             self.assertEqual(f.read(), readme)
         with open(self.unpacked("LICENSE"), encoding="utf-8") as f:
