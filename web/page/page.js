@@ -5,7 +5,8 @@
 // The module asks the page for four things (see the browser back end,
 // console/browser/src/browser.cpp): write bytes to the terminal, wait for
 // typed bytes, take them, and drop the ones typed ahead; and it hands over
-// the run's text dump, page by page, and word of each line read begun.  Everything the emulator
+// the run's text dump, page by page, word of each line read begun, and the
+// line being read as it stands after each key.  Everything the emulator
 // sends for a key press or a paste goes, as UTF-8 bytes, to the run that
 // is on.
 'use strict';
@@ -236,99 +237,25 @@
 
   // ==== Keys that phones and input methods type ====
   //
-  // The emulator turns a key press into bytes (onData above).  Phones'
+  // The emulator turns a key press into bytes (onData, below).  Phones'
   // keyboards and input methods do not press keys: they edit the text of
   // the emulator's input element (under the "unidentified" key 229 or 0,
   // or with no key event at all), and read that text back to offer words
-  // and to delete by words.  So the element holds what the program's line
-  // has received since its last Enter, and each edit of it becomes the
-  // Backspaces (DEL) and characters that make the same change of the line:
-  // the keyboard's view and the program's agree, whatever the edit.  The
-  // emulator's own guesses for such edits (from the element's text after
-  // key 229, or a composition's end) could double them: it does not see
-  // those events.
+  // and to delete by words.  So the element holds the line as the program
+  // holds it (the program tells the page after each key it takes), and
+  // each edit of it becomes the Backspaces (DEL) and characters that make
+  // the same change of that line: the program edits its line, and the
+  // element shows the result.  The emulator's own guesses for such edits
+  // (from the element's text after key 229, or a composition's end) could
+  // double them: it does not see those events.
   const BACKSPACE = '\x7f';
   const ENTER = '\r';
-  const ESCAPE = '\x1b';
-  const LINE_ROOM = 126;  // the characters a line read takes
   const input = term.textarea;
 
-  // The characters that a line takes: printable ASCII and the letters and
-  // signs of code page 866 (others type nothing, as at a terminal).
-  const LINE_CHARACTER = new RegExp('^[\u0020-\u007e\u0410-\u044f\u0401\u0451\u0404\u0454\u0407\u0457\u040e\u045e' +
-                                    '\u00b0\u2219\u00b7\u221a\u2116\u00a4\u25a0\u00a0\u2591\u2592\u2593' +
-                                    '\u2500\u2502\u250c\u2510\u2514\u2518\u251c\u2524\u252c\u2534\u253c' +
-                                    '\u2550-\u256c\u2580\u2584\u2588\u258c\u2590]$', 'u');
-
-  // The line as the program has it: the characters of the input element,
-  // each marked whether the line took it.
-  class TypedLine {
-    constructor() {
-      this.characters = [];  // {character, taken}
-      this.taken = 0;
-    }
-
-    clear() {
-      this.characters = [];
-      this.taken = 0;
-    }
-
-    text() {
-      return this.characters.map((c) => c.character).join('');
-    }
-
-    // Follows the bytes sent for keys and pastes: characters, Backspace,
-    // Enter, Esc.  A character the line refuses types nothing, and is not
-    // kept: a Backspace after it rubs out the line's last character.
-    follow(data) {
-      if (data.length > 1 && data.startsWith(ESCAPE)) return;  // a key's sequence
-      for (const character of data) {
-        if (character === ENTER) this.clear();
-        else if (character === ESCAPE) this.clear();
-        else if (character === BACKSPACE) this.rubOut(this.characters.length - 1);
-        else if (this.takes(character)) this.add(character);
-      }
-    }
-
-    takes(character) {
-      return this.taken < LINE_ROOM && LINE_CHARACTER.test(character);
-    }
-
-    add(character) {
-      const taken = this.takes(character);
-      this.characters.push({character, taken});
-      if (taken) ++this.taken;
-    }
-
-    // Removes the characters from `index` on; returns how many the line
-    // had taken (the Backspaces that remove them).
-    rubOut(index) {
-      const removed = this.characters.splice(Math.max(index, 0));
-      const taken = removed.filter((c) => c.taken).length;
-      this.taken -= taken;
-      return taken;
-    }
-
-    // The bytes that turn the line into `text`, the element's new text; a
-    // line break in it is Enter.
-    editTo(text) {
-      const now = Array.from(text);
-      let same = 0;
-      while (same < now.length && same < this.characters.length && now[same] === this.characters[same].character) ++same;
-      let bytes = BACKSPACE.repeat(this.rubOut(same));
-      now.slice(same).join('').split(/\r?\n|\r/u).forEach((part, i) => {
-        if (i > 0) {
-          bytes += ENTER;
-          this.clear();
-        }
-        for (const character of part) this.add(character);
-        bytes += part;
-      });
-      return bytes;
-    }
-  }
-
-  const line = new TypedLine();
+  // What the element holds when no one is editing it: the line as the
+  // program last told it, or the edit since that it has not yet taken
+  // (typed ahead of a line read).  `caret` counts UTF-16 units.
+  let held = {text: '', caret: 0};
   let composing = false;
   // The bytes the emulator sent for the key being pressed, until the
   // browser's own edit of the element for that key (the emulator leaves
@@ -338,6 +265,21 @@
   // page's runs.  A new key, the key's release or any other edit ends the
   // wait (a key such as an arrow makes no edit at all).
   let keyEdit = null;
+  // A key went to the program: whatever its default does to the element
+  // (an arrow or Home moves the caret) is undone, the program's line
+  // being the element's.
+  let keyPending = false;
+
+  // The bytes that turn the line `old` into `now`: a Backspace for each
+  // character of `old` after their common start, then the rest of `now`,
+  // a line break in it Enter.
+  function editBytes(old, now) {
+    const was = Array.from(old);
+    const is = Array.from(now);
+    let same = 0;
+    while (same < was.length && same < is.length && was[same] === is[same]) ++same;
+    return BACKSPACE.repeat(was.length - same) + is.slice(same).join('').replace(/\r\n|\n|\r/gu, ENTER);
+  }
 
   // Whether the element's edit `event` is the one the browser makes for
   // the key (or the paste) that typed `data`: its character inserted, or
@@ -351,15 +293,20 @@
            !event.inputType.startsWith('insertComposition');
   }
 
-  // The element shows the line again, its caret at the end: what the
-  // program's line took, nothing else (a character it refused, the rest of
-  // a long insert).  Never within a composition, which the element holds.
-  function showLine() {
+  // The element shows what it holds, text and caret.  Never within a
+  // composition, which the element holds.
+  function showHeld() {
     if (composing) return;
-    line.characters = line.characters.filter((c) => c.taken);
-    const text = line.text();
-    if (input.value !== text) input.value = text;
-    if (input.selectionStart !== text.length || input.selectionEnd !== text.length) input.setSelectionRange(text.length, text.length);
+    if (input.value !== held.text) input.value = held.text;
+    if (input.selectionStart !== held.caret || input.selectionEnd !== held.caret) input.setSelectionRange(held.caret, held.caret);
+  }
+
+  // The program's word of its line: its text, its caret (in characters)
+  // and whether a read is open; with none open the element is empty.
+  function lineTold(text, caret, open) {
+    const shown = open ? text : '';
+    held = {text: shown, caret: open ? Array.from(shown).slice(0, caret).join('').length : 0};
+    showHeld();
   }
 
   // An edit of the element, by the browser for a key, a keyboard or an
@@ -367,8 +314,14 @@
   function edited(event) {
     const ownEdit = keyEdit !== null && isKeyEdit(event, keyEdit);
     keyEdit = null;
-    if (!ownEdit) typed(line.editTo(input.value), false);
-    showLine();
+    keyPending = false;
+    if (ownEdit) {
+      showHeld();
+      return;
+    }
+    const bytes = editBytes(held.text, input.value);
+    held = {text: input.value, caret: input.selectionEnd};
+    typed(bytes, false);
   }
 
   // Listened to on the terminal's element in the capture phase: before the
@@ -402,17 +355,25 @@
   // further.
   input.addEventListener('paste', (event) => {
     if (event.clipboardData?.getData('text/plain')) event.preventDefault();
-    showLine();
+    showHeld();
   });
   onInput('keyup', () => {
     keyEdit = null;
+    if (keyPending) showHeld();
+    keyPending = false;
   });
+  // A key's move of the caret shows as a change of the selection, before
+  // its release (and without one while the key repeats).
+  const caretMoved = () => {
+    if (keyPending && document.activeElement === input) showHeld();
+  };
+  document.addEventListener('selectionchange', caretMoved);
+  input.addEventListener('selectionchange', caretMoved);
 
   function typed(data, fromKey = true) {
     if (fromKey) {
       keyEdit = data;
-      line.follow(data);
-      showLine();  // the key's own edit, if any, then applies to the line
+      keyPending = true;
     }
     if (data !== '' && current && !current.ended) {
       current.keyboard.push(encoder.encode(data));
@@ -473,9 +434,10 @@
     showMenu(false);
     term.reset();
     announcer.reset();
-    line.clear();
+    held = {text: '', caret: 0};
     keyEdit = null;
-    showLine();
+    keyPending = false;
+    showHeld();
     term.focus();
     const page = {
       write: (bytes) => {
@@ -487,14 +449,12 @@
         run.reading.push(bytes);
         if (run.lineRead && current === run) saveButton.hidden = false;
       },
-      // A line read begins: its line is empty, unless keys typed ahead
-      // are on their way into it.
-      lineRead: (typedAhead) => {
+      // A line read begins: the screens waited on from now on are results.
+      lineRead: () => {
         run.lineRead = true;
-        if (current === run && !typedAhead && !composing) {
-          line.clear();
-          showLine();
-        }
+      },
+      line: (text, caret, open) => {
+        if (current === run) lineTold(text, caret, open);
       },
       waitInput: (timeoutMs) => run.keyboard.waitInput(timeoutMs),
       takeInput: (into) => run.keyboard.takeInput(into),
