@@ -28,4 +28,14 @@ function launchChromium({userDataDir, windowSize, pipe = true} = {}) {
   });
 }
 
-module.exports = {launchChromium};
+// Firefox, headless, driven through WebDriver BiDi; its profile is
+// puppeteer's own, removed when the browser closes.
+function launchFirefox() {
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.FIREFOX || 'firefox-esr',
+    headless: true,
+  });
+}
+
+module.exports = {launchChromium, launchFirefox};
