@@ -235,6 +235,15 @@ class PageUnderTest {
     }
   }
 
+  // Waits until the page has done what the events sent so far set going:
+  // the tasks they queued and two frames (a change of size is observed in
+  // one frame and fitted in the next).  A state of the page, not a time.
+  async settled() {
+    await this.page.evaluate(() => new Promise((resolve) => {
+      requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    }));
+  }
+
   // ==== The screen ====
 
   // The 25 rows of the terminal as the page shows them, trailing blanks

@@ -6,7 +6,7 @@
 
 const assert = require('node:assert/strict');
 const {test} = require('node:test');
-const {describeOnPages, expected, sleep} = require('./harness.js');
+const {describeOnPages, eventually, expected, sleep} = require('./harness.js');
 
 const screens = expected.squarebox;
 const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
@@ -301,8 +301,10 @@ describeOnPages('what a screen reader is told', (withPage) => {
       // again at each of them.
       await page.type('0503');
       await page.expectScreen(screens.prompt_0503);
-      await sleep(400);
-      await expectAnnounced(page, spokenScreen(screens.prompt));
+      // Once the output settled, the announcer has looked at the screen
+      // (and kept it for the printout).
+      await eventually(() => page.page.$eval('#printout', (printout) => printout.textContent.replace(/ +$/gmu, '')), screens.prompt_0503, 5000, 'the screen looked at');
+      assert.deepEqual(await announced(page), spokenScreen(screens.prompt));
       await page.type('1990\r');
       await page.expectScreen(screens.screen_one);
       // From the prompt to the first result screen every row changed.

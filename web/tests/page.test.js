@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {test} = require('node:test');
-const {describeOnPages, expected, PageUnderTest, PAGE_DIR, sleep, withZoomedBrowser} = require('./harness.js');
+const {describeOnPages, eventually, expected, PageUnderTest, PAGE_DIR, sleep, withZoomedBrowser} = require('./harness.js');
 
 const PHONE_UPRIGHT = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const PHONE_SIDEWAYS = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
@@ -52,12 +52,14 @@ describeOnPages('the page', (withPage, browser) => {
     withPage('#squarebox', async (page) => {
       await page.expectScreen(expected.squarebox.title);
       // Esc passes the title screen once its wait is over: by then the run
-      // is left for squaregrid's.
-      await page.press('Escape');
-      await page.page.evaluate(() => document.getElementById('edition-squaregrid').click());
+      // is left for squaregrid's.  The page's clock stands until the new
+      // run is on, then moves on past the Esc's wait.
+      await page.withClockStopped(async () => {
+        await page.press('Escape');
+        await page.page.evaluate(() => document.getElementById('edition-squaregrid').click());
+      }, 1000);
       await page.expectScreen(expected.squaregrid.title);
-      await sleep(300);
-      await page.expectScreen(expected.squaregrid.title);
+      assert.equal(await page.screen(), expected.squaregrid.title);
     }));
 
   for (const key of ['Enter', 'Space']) {
@@ -71,8 +73,8 @@ describeOnPages('the page', (withPage, browser) => {
         assert.equal(await page.page.evaluate(() => document.activeElement.id), 'restart');
         for (let i = 0; i < 5; ++i) await keyboard.down(key);  // its repeats, on the button
         await keyboard.up(key);
-        await sleep(200);
-        await page.expectEnded('squarebox', 0);
+        await page.settled();
+        assert.equal(await page.status(), 'Программа squarebox завершилась, код 0');
         await page.expectScreen(expected.squarebox.screen_two);
         await page.press(key);
         await page.expectRunning('squarebox');
@@ -374,7 +376,8 @@ describeOnPages('the page', (withPage, browser) => {
         document.querySelector('.xterm-screen').getBoundingClientRect().height * devicePixelRatio);
       const normal = await height();
       await page.page.setViewport({width: 640, height: 360, deviceScaleFactor: 2});
-      await sleep(500);
+      await eventually(() => page.page.evaluate(() => innerWidth), 640, 5000, 'the zoomed window');
+      await page.settled();
       const zoomed = await height();
       assert.ok(zoomed >= 1.5 * normal, JSON.stringify({normal, zoomed}));
     }, {width: 1280, height: 720}));
@@ -387,8 +390,8 @@ describeOnPages('the page', (withPage, browser) => {
       const session = await page.page.createCDPSession();
       try {
         await session.send('Emulation.setPageScaleFactor', {pageScaleFactor: 2});
-        await sleep(300);
-        assert.equal(await page.page.evaluate(() => visualViewport.scale), 2);
+        await eventually(() => page.page.evaluate(() => visualViewport.scale), 2, 5000, 'the pinch zoom');
+        await page.settled();
         assert.equal(await size(), before);
       } finally {
         await session.send('Emulation.setPageScaleFactor', {pageScaleFactor: 1});
