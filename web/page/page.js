@@ -53,10 +53,17 @@
   // glyph atlas are the page's heaviest work.  Where there is no WebGL the
   // DOM renderer stays.
   let rendererAwake = false;
+  // The cursor blinks from the first key on, unless the user asked for
+  // less motion.
+  const stillMotion = matchMedia('(prefers-reduced-motion: reduce)');
+  const setBlink = () => {
+    term.options.cursorBlink = rendererAwake && !stillMotion.matches;
+  };
+  stillMotion.addEventListener('change', setBlink);
   function wakeRenderer() {
     if (rendererAwake) return;
     rendererAwake = true;
-    term.options.cursorBlink = true;
+    setBlink();
     const script = document.createElement('script');
     script.src = 'addon-webgl.js';
     script.onload = () => {
@@ -256,6 +263,7 @@
   // program last told it, or the edit since that it has not yet taken
   // (typed ahead of a line read).  `caret` counts UTF-16 units.
   let held = {text: '', caret: 0};
+  let lineOpen = false;  // a line read is on
   let composing = false;
   // The bytes the emulator sent for the key being pressed, until the
   // browser's own edit of the element for that key (the emulator leaves
@@ -304,6 +312,7 @@
   // The program's word of its line: its text, its caret (in characters)
   // and whether a read is open; with none open the element is empty.
   function lineTold(text, caret, open) {
+    lineOpen = open;
     const shown = open ? text : '';
     held = {text: shown, caret: open ? Array.from(shown).slice(0, caret).join('').length : 0};
     showHeld();
@@ -332,8 +341,9 @@
   onInput('keydown', (event) => {
     keyEdit = null;  // whatever the last key did is done
     // Shift+Tab leaves the screen: the browser moves the focus, and the
-    // program gets no key.
-    if (event.key === 'Tab' && event.shiftKey && !event.ctrlKey && !event.altKey && !event.metaKey) event.stopPropagation();
+    // program gets no key.  The key is known by its code as well (WebKit
+    // names it "Unidentified" with Shift).
+    if ((event.key === 'Tab' || event.code === 'Tab') && event.shiftKey && !event.ctrlKey && !event.altKey && !event.metaKey) event.stopPropagation();
     else if (event.keyCode === 229 || event.isComposing) event.stopPropagation();
   });
   onInput('compositionstart', (event) => {
@@ -401,7 +411,6 @@
     statusLine.textContent = text;
     statusLine.classList.toggle('ended', ended);
     restartButton.hidden = !ended;
-    if (ended) showBar();
   }
 
   // ==== The reading kept ====
@@ -435,6 +444,7 @@
     term.reset();
     announcer.reset();
     held = {text: '', caret: 0};
+    lineOpen = false;
     keyEdit = null;
     keyPending = false;
     showHeld();
@@ -474,7 +484,7 @@
     term.write('', () => {
       saveButton.hidden = false;
       setStatus('Программа ' + name + ' завершилась, код ' + status, true);
-      restartButton.focus();  // Enter or Space starts the next run
+      focusNextRun();  // Enter or Space starts the next run
     });
   }
 
@@ -534,6 +544,15 @@
     return Math.max(byWindow, sinceOpened, 1);
   }
 
+  // A default font larger than the usual 16 px enlarges the page's rem
+  // sizes, the bar and the help, as a zoom does; the screen takes it as a
+  // zoom too, so that its text grows with the others' and the room
+  // scrolls where it no longer fits.
+  const USUAL_FONT_PX = 16;
+  function fontScale() {
+    return Math.max(1, parseFloat(getComputedStyle(document.documentElement).fontSize) / USUAL_FONT_PX);
+  }
+
   // Sets the largest font at which the screen fits `width`×`height`, and
   // no smaller than `least`.  Each change of the font makes the emulator
   // measure and draw again: it is changed only where it must be.
@@ -586,7 +605,7 @@
       setLayout(window.innerWidth - screenElement().offsetWidth >= SIDE_COLUMN_REM * rem ? 'side' : 'folded');
     } else {
       setLayout('normal');
-      const zoom = browserZoom();
+      const zoom = browserZoom() * fontScale();
       fitFont(room.clientWidth * zoom, room.clientHeight * zoom, MIN_FONT_PX);
     }
     if (upright.matches) tellTurn();
@@ -608,28 +627,32 @@
 
   // With a phone's keyboard open the room is low and scrolls: the row being
   // typed (the cursor's, where the emulator keeps its input element) stays
-  // in view.
+  // in view.  A screen that waits for a key is read from its first row:
+  // the cursor at its end takes the view nowhere.
   function keepCursorInView() {
-    if (room.scrollHeight <= room.clientHeight) return;
+    if (!lineOpen || room.scrollHeight <= room.clientHeight) return;
     const cursor = input.getBoundingClientRect();
     const view = room.getBoundingClientRect();
     if (cursor.top < view.top) room.scrollTop -= view.top - cursor.top;
     else if (cursor.bottom > view.bottom) room.scrollTop += cursor.bottom - view.bottom;
   }
 
-  // The bar and the help behind the control, shown on request and when a
-  // run ends (its buttons are there).
+  // The bar and the help behind the control, shown on request alone: the
+  // screen a run ends on stays in view whole, and the control takes the
+  // focus in place of the bar's button «Запустить снова».
   function showMenu(open) {
     document.body.classList.toggle('menu-open', open);
     menuButton.setAttribute('aria-expanded', String(open));
   }
-  function showBar() {
-    if (document.body.classList.contains('folded')) showMenu(true);
+  function focusNextRun() {
+    if (document.body.classList.contains('folded') && !document.body.classList.contains('menu-open')) menuButton.focus();
+    else restartButton.focus();
   }
   menuButton.addEventListener('click', () => {
     const open = !document.body.classList.contains('menu-open');
     showMenu(open);
-    if (!open) term.focus();  // back to the program's keys
+    if (open && !restartButton.hidden) restartButton.focus();
+    else if (!open) term.focus();  // back to the program's keys
   });
 
   let fitPending = false;
@@ -648,6 +671,14 @@
   if (document.fonts) document.fonts.ready.then(scheduleFit);
   term.onCursorMove(() => requestAnimationFrame(keepCursorInView));
   fit();
+
+  // A phone's keyboard shrinks the page's layout, not only its view, so
+  // that the screen fits what is left: said to the browsers that know the
+  // setting (WebKit warns of it at every load).
+  if ('virtualKeyboard' in navigator) {
+    const viewport = document.querySelector('meta[name="viewport"]');
+    viewport.content += ', interactive-widget=resizes-content';
+  }
 
   // A tap anywhere in the screen's room, the black around it too, brings
   // up a phone's keyboard.

@@ -199,6 +199,27 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       await page.expectScreen(screens.prompt_0503);
     }));
 
+  // WebKit names the key "Unidentified" when Shift is held, its code Tab.
+  test('Shift+Tab known by its code alone leaves the screen and types nothing', () =>
+    withPage('#squarebox', async (page) => {
+      await page.expectScreen(screens.title);
+      const session = await page.page.createCDPSession();
+      try {
+        const key = {key: 'Unidentified', code: 'Tab', windowsVirtualKeyCode: 9, nativeVirtualKeyCode: 9, modifiers: 8};
+        await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...key});
+        await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+      } finally {
+        await session.detach();
+      }
+      await page.settled();
+      assert.equal(await page.screen(), screens.title);
+      await page.page.focus('.xterm-helper-textarea');
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      await page.type('0503');
+      await page.expectScreen(screens.prompt_0503);
+    }));
+
   test('a line break inserted as CR LF is one Enter', () =>
     withPage('#squarebox', async (page) => {
       await page.typeCharacter('x');
