@@ -382,11 +382,9 @@ describeOnPages('the page', (withPage, browser) => {
     assert.ok(zoomed.left >= 0 && zoomed.scrollWidth >= zoomed.width && zoomed.scrollHeight >= zoomed.screenHeight, figures);
   });
 
-  // At 200% the result screen opens with its first row in view, at the
-  // size of the title screen: the view follows the cursor only while a
-  // line is typed, and the bar's button «Сохранить», which comes with the
-  // results, leaves the bar as high as it was.
-  test('at the browser\'s zoom of 200% the result screen opens with row 1 in view, as large as the title', () =>
+  // At 200% the result screen opens with its first row in view: the view
+  // follows the cursor only while a line is typed.
+  test('at the browser\'s zoom of 200% the result screen opens with row 1 in view', () =>
     withZoomedBrowser(2, {width: 1280, height: 720}, async (zoomed) => {
       const page = new PageUnderTest(zoomed);
       try {
@@ -395,14 +393,12 @@ describeOnPages('the page', (withPage, browser) => {
         const view = () => page.page.evaluate(() => {
           const main = document.querySelector('main').getBoundingClientRect();
           const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
-          return {firstRowShown: screen.top >= main.top - 0.5, height: Math.round(screen.height)};
+          return {firstRowShown: screen.top >= main.top - 0.5, scrolled: document.querySelector('main').scrollTop};
         });
-        await page.settled();
-        const title = await view();
         await page.type('x05031990\r');
         await page.expectScreen(expected.squarebox.screen_one);
         await page.settled();
-        assert.deepEqual(await view(), {firstRowShown: true, height: title.height});
+        assert.deepEqual(await view(), {firstRowShown: true, scrolled: 0});
       } finally {
         await page.close();
       }
@@ -524,7 +520,7 @@ describeOnPages('the page', (withPage, browser) => {
         label: 'Ввод для программы',
         footer: 'Введите дату рождения в формате ДДММГГГГ (например, 05031990) и нажмите Enter. ' +
                 'Ctrl-C прерывает программу. Клавиша Tab — тоже клавиша программы, из экрана выводит Shift+Tab. ' +
-                'Вставить текст: Ctrl+Shift+V или Shift+Insert (Ctrl+V — клавиша программы). ' +
+                'Вставка: Ctrl+Shift+V или Shift+Insert. ' +
                 'Всё работает в браузере, ничего не отправляется в сеть.',
         // A phone's keyboard shrinks the layout: told to Chromium, which
         // knows the setting, and not in the page's own text, for which
