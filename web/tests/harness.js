@@ -107,6 +107,11 @@ class PageUnderTest {
   // knows): pressed and released with the character it types, as a
   // Russian keyboard's key sends it.
   async pressLayoutKey(character, code, keyCode) {
+    if (ENGINE === 'firefox') {
+      // Firefox's driver presses a key by the character it types.
+      await this.page.keyboard.press(character);
+      return;
+    }
     const session = await this.page.createCDPSession();
     try {
       const key = {key: character, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode};
