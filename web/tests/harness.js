@@ -21,6 +21,8 @@ const PAGE_URL = 'file://' + path.join(PAGE_DIR, 'index.html');
 const ROWS = 25;
 // The engine the suites run in: 'chromium', or 'firefox'.
 const ENGINE = process.env.BROWSER === 'firefox' ? 'firefox' : 'chromium';
+// Printable characters typed as text with no key event (TYPING=text).
+const TEXT_TYPING = process.env.TYPING === 'text';
 const launchBrowser = () => (ENGINE === 'firefox' ? launchFirefox() : launchChromium());
 
 // The screens that the programs' own tests expect (web/tests/expected_screens.cpp).
@@ -85,8 +87,19 @@ class PageUnderTest {
 
   // ==== The keyboard ====
 
+  // Types `text`: its characters as key presses, or, where the suite runs
+  // with TYPING=text, each printable one as text with no key event (as a
+  // phone's keyboard, an input method or dictation types it), the others
+  // (Enter, Backspace, Esc) still as keys.
   async type(text) {
-    await this.page.keyboard.type(text);
+    if (!TEXT_TYPING) {
+      await this.page.keyboard.type(text);
+      return;
+    }
+    for (const character of text) {
+      if (/[\u0000-\u001f\u007f]/u.test(character)) await this.page.keyboard.type(character);
+      else await this.insertText(character);
+    }
   }
 
   async press(key) {
