@@ -1,5 +1,6 @@
-// Drives the page in headless Chromium as a person would: real key events
-// from the keyboard, and the screen read as the page shows it.
+// Drives the page in headless Chromium (or Firefox, where the suite runs
+// with BROWSER=firefox) as a person would: real key events from the
+// keyboard, and the screen read as the page shows it.
 //
 // The page is opened from file:// (PAGE_DIR).  Every request it makes is
 // watched: one for anything but a file of the page's own folder is refused
@@ -12,12 +13,17 @@ const {after, before, describe} = require('node:test');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {launchChromium} = require('../tools/chromium.js');
+const {launchChromium, launchFirefox} = require('../tools/chromium.js');
 const {copyToClipboard} = require('../tools/clipboard.js');
 
 const PAGE_DIR = process.env.PAGE_DIR;
 const PAGE_URL = 'file://' + path.join(PAGE_DIR, 'index.html');
 const ROWS = 25;
+// The engine the suites run in: 'chromium', or 'firefox'.
+const ENGINE = process.env.BROWSER === 'firefox' ? 'firefox' : 'chromium';
+// Printable characters typed as text with no key event (TYPING=text).
+const TEXT_TYPING = process.env.TYPING === 'text';
+const launchBrowser = () => (ENGINE === 'firefox' ? launchFirefox() : launchChromium());
 
 // The screens that the programs' own tests expect (web/tests/expected_screens.cpp).
 const expected = JSON.parse(execFileSync(process.execPath, [process.env.EXPECTED_SCREENS], {encoding: 'utf8'}));
@@ -81,8 +87,19 @@ class PageUnderTest {
 
   // ==== The keyboard ====
 
+  // Types `text`: its characters as key presses, or, where the suite runs
+  // with TYPING=text, each printable one as text with no key event (as a
+  // phone's keyboard, an input method or dictation types it), the others
+  // (Enter, Backspace, Esc) still as keys.
   async type(text) {
-    await this.page.keyboard.type(text);
+    if (!TEXT_TYPING) {
+      await this.page.keyboard.type(text);
+      return;
+    }
+    for (const character of text) {
+      if (/[\u0000-\u001f\u007f]/u.test(character)) await this.page.keyboard.type(character);
+      else await this.insertText(character);
+    }
   }
 
   async press(key) {
@@ -103,6 +120,11 @@ class PageUnderTest {
   // knows): pressed and released with the character it types, as a
   // Russian keyboard's key sends it.
   async pressLayoutKey(character, code, keyCode) {
+    if (ENGINE === 'firefox') {
+      // Firefox's driver presses a key by the character it types.
+      await this.page.keyboard.press(character);
+      return;
+    }
     const session = await this.page.createCDPSession();
     try {
       const key = {key: character, code, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode};
@@ -119,10 +141,45 @@ class PageUnderTest {
     await this.page.keyboard.sendCharacter(character);
   }
 
+  // Text of any length inserted at once with no key event, as dictation
+  // or a word offered by the keyboard enters it.
+  async insertText(text) {
+    if (ENGINE === 'firefox') {
+      await this.page.evaluate((inserted) => document.execCommand('insertText', false, inserted), text);
+      return;
+    }
+    const session = await this.page.createCDPSession();
+    try {
+      await session.send('Input.insertText', {text});
+    } finally {
+      await session.detach();
+    }
+  }
+
   // Types `text` as a phone's keyboard does, each character under the
   // "unidentified" key 229 as an edit of the input element: text inserted,
-  // '\b' a deletion before the caret, '\r' a line break.
+  // '\b' a deletion before the caret, '\r' a line break.  (Firefox's driver
+  // has no such key: there the page is handed the key's events, and the
+  // edit is the browser's own editing command.)
   async typeOnPhone(text) {
+    if (ENGINE === 'firefox') {
+      await this.page.evaluate((characters) => {
+        const area = document.activeElement;
+        const key = (type) => {
+          const event = new KeyboardEvent(type, {key: 'Unidentified', bubbles: true, cancelable: true});
+          Object.defineProperty(event, 'keyCode', {value: 229});
+          area.dispatchEvent(event);
+        };
+        for (const character of characters) {
+          key('keydown');
+          if (character === '\b') document.execCommand('delete');
+          else if (character === '\r') document.execCommand('insertLineBreak');
+          else document.execCommand('insertText', false, character);
+          key('keyup');
+        }
+      }, text);
+      return;
+    }
     const session = await this.page.createCDPSession();
     try {
       const key = {windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229, key: 'Unidentified', code: ''};
@@ -135,6 +192,11 @@ class PageUnderTest {
     } finally {
       await session.detach();
     }
+  }
+
+  // The input element's text and its selection.
+  async inputElement() {
+    return this.page.$eval('.xterm-helper-textarea', (area) => ({text: area.value, start: area.selectionStart, end: area.selectionEnd}));
   }
 
   // An input method's composition: its text as it grows (and is mended),
@@ -191,6 +253,15 @@ class PageUnderTest {
     }
   }
 
+  // Waits until the page has done what the events sent so far set going:
+  // the tasks they queued and two frames (a change of size is observed in
+  // one frame and fitted in the next).  A state of the page, not a time.
+  async settled() {
+    await this.page.evaluate(() => new Promise((resolve) => {
+      requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve, 0)));
+    }));
+  }
+
   // ==== The screen ====
 
   // The 25 rows of the terminal as the page shows them, trailing blanks
@@ -239,7 +310,7 @@ function describeOnPages(name, body) {
   describe(name, {timeout: 180000}, () => {
     let browser;
     before(async () => {
-      browser = await launchChromium();
+      browser = await launchBrowser();
     });
     after(async () => {
       if (browser) await browser.close();
@@ -291,4 +362,4 @@ async function withZoomedBrowser(zoom, {width, height}, body) {
   }
 }
 
-module.exports = {describeOnPages, expectBreakAtEachStage, expected, PageUnderTest, PAGE_DIR, sleep, withZoomedBrowser};
+module.exports = {describeOnPages, ENGINE, eventually, expectBreakAtEachStage, expected, PageUnderTest, PAGE_DIR, sleep, withZoomedBrowser};

@@ -6,7 +6,7 @@
 
 const assert = require('node:assert/strict');
 const {test} = require('node:test');
-const {describeOnPages, expected, sleep} = require('./harness.js');
+const {describeOnPages, eventually, expected, sleep} = require('./harness.js');
 
 const screens = expected.squarebox;
 const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
@@ -199,6 +199,27 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       await page.expectScreen(screens.prompt_0503);
     }));
 
+  // WebKit names the key "Unidentified" when Shift is held, its code Tab.
+  test('Shift+Tab known by its code alone leaves the screen and types nothing', () =>
+    withPage('#squarebox', async (page) => {
+      await page.expectScreen(screens.title);
+      const session = await page.page.createCDPSession();
+      try {
+        const key = {key: 'Unidentified', code: 'Tab', windowsVirtualKeyCode: 9, nativeVirtualKeyCode: 9, modifiers: 8};
+        await session.send('Input.dispatchKeyEvent', {type: 'rawKeyDown', ...key});
+        await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+      } finally {
+        await session.detach();
+      }
+      await page.settled();
+      assert.equal(await page.screen(), screens.title);
+      await page.page.focus('.xterm-helper-textarea');
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      await page.type('0503');
+      await page.expectScreen(screens.prompt_0503);
+    }));
+
   test('a line break inserted as CR LF is one Enter', () =>
     withPage('#squarebox', async (page) => {
       await page.typeCharacter('x');
@@ -301,8 +322,10 @@ describeOnPages('what a screen reader is told', (withPage) => {
       // again at each of them.
       await page.type('0503');
       await page.expectScreen(screens.prompt_0503);
-      await sleep(400);
-      await expectAnnounced(page, spokenScreen(screens.prompt));
+      // Once the output settled, the announcer has looked at the screen
+      // (and kept it for the printout).
+      await eventually(() => page.page.$eval('#printout', (printout) => printout.textContent.replace(/ +$/gmu, '')), screens.prompt_0503, 5000, 'the screen looked at');
+      assert.deepEqual(await announced(page), spokenScreen(screens.prompt));
       await page.type('1990\r');
       await page.expectScreen(screens.screen_one);
       // From the prompt to the first result screen every row changed.

@@ -8,7 +8,8 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const {test} = require('node:test');
-const {describeOnPages, expected, PageUnderTest, PAGE_DIR, sleep, withZoomedBrowser} = require('./harness.js');
+const {launchChromium} = require('../tools/chromium.js');
+const {describeOnPages, eventually, expected, PageUnderTest, PAGE_DIR, sleep, withZoomedBrowser} = require('./harness.js');
 
 const PHONE_UPRIGHT = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const PHONE_SIDEWAYS = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
@@ -52,12 +53,14 @@ describeOnPages('the page', (withPage, browser) => {
     withPage('#squarebox', async (page) => {
       await page.expectScreen(expected.squarebox.title);
       // Esc passes the title screen once its wait is over: by then the run
-      // is left for squaregrid's.
-      await page.press('Escape');
-      await page.page.evaluate(() => document.getElementById('edition-squaregrid').click());
+      // is left for squaregrid's.  The page's clock stands until the new
+      // run is on, then moves on past the Esc's wait.
+      await page.withClockStopped(async () => {
+        await page.press('Escape');
+        await page.page.evaluate(() => document.getElementById('edition-squaregrid').click());
+      }, 1000);
       await page.expectScreen(expected.squaregrid.title);
-      await sleep(300);
-      await page.expectScreen(expected.squaregrid.title);
+      assert.equal(await page.screen(), expected.squaregrid.title);
     }));
 
   for (const key of ['Enter', 'Space']) {
@@ -71,8 +74,8 @@ describeOnPages('the page', (withPage, browser) => {
         assert.equal(await page.page.evaluate(() => document.activeElement.id), 'restart');
         for (let i = 0; i < 5; ++i) await keyboard.down(key);  // its repeats, on the button
         await keyboard.up(key);
-        await sleep(200);
-        await page.expectEnded('squarebox', 0);
+        await page.settled();
+        assert.equal(await page.status(), 'Программа squarebox завершилась, код 0');
         await page.expectScreen(expected.squarebox.screen_two);
         await page.press(key);
         await page.expectRunning('squarebox');
@@ -238,11 +241,25 @@ describeOnPages('the page', (withPage, browser) => {
           await page.page.tap('#menu');
           assert.equal((await layout()).header, null);
         }
-        // The run's end shows the bar, whose buttons go on.
+        // The screen a run ends on stays whole in view: the bar beside it
+        // where it was, else behind the control, which takes the focus and
+        // opens on the button that starts the next run.
         await page.ctrlC();
         await page.expectEnded('squarebox', 255);
         const ended = await layout();
-        assert.ok(ended.header && whole(ended) && apart(ended.header, ended.screen) === Boolean(found.header), JSON.stringify(ended));
+        const endedText = JSON.stringify(ended);
+        assert.ok(whole(ended), endedText);
+        const focused = () => page.page.evaluate(() => document.activeElement.id);
+        if (found.header) {
+          assert.ok(ended.header && apart(ended.header, ended.screen), endedText);
+          assert.equal(await focused(), 'restart');
+        } else {
+          assert.ok(ended.header === null && ended.menu && apart(ended.menu, ended.screen), endedText);
+          assert.equal(await focused(), 'menu');
+          await page.press('Enter');
+          assert.ok((await layout()).header);
+          assert.equal(await focused(), 'restart');
+        }
       }, {width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true}));
   }
 
@@ -365,6 +382,75 @@ describeOnPages('the page', (withPage, browser) => {
     assert.ok(zoomed.left >= 0 && zoomed.scrollWidth >= zoomed.width && zoomed.scrollHeight >= zoomed.screenHeight, figures);
   });
 
+  // At 200% the result screen opens with its first row in view: the view
+  // follows the cursor only while a line is typed.
+  test('at the browser\'s zoom of 200% the result screen opens with row 1 in view', () =>
+    withZoomedBrowser(2, {width: 1280, height: 720}, async (zoomed) => {
+      const page = new PageUnderTest(zoomed);
+      try {
+        await page.open('#squarebox', null);
+        await page.expectScreen(expected.squarebox.title);
+        const view = () => page.page.evaluate(() => {
+          const main = document.querySelector('main').getBoundingClientRect();
+          const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+          return {firstRowShown: screen.top >= main.top - 0.5, scrolled: document.querySelector('main').scrollTop};
+        });
+        await page.type('x05031990\r');
+        await page.expectScreen(expected.squarebox.screen_one);
+        await page.settled();
+        assert.deepEqual(await view(), {firstRowShown: true, scrolled: 0});
+      } finally {
+        await page.close();
+      }
+    }));
+
+  // A default font of 24 or 32 px (the browser's setting) enlarges the
+  // bar and the help: the screen's text grows with them.
+  test('a larger default font of the browser makes the screen\'s text larger, never smaller', () =>
+    withPage('#squarebox', async (page) => {
+      const cells = [];
+      const session = await page.page.createCDPSession();
+      try {
+        for (const size of [16, 24, 32]) {
+          await session.send('Page.setFontSizes', {fontSizes: {standard: size, fixed: size}});
+          await page.page.reload();
+          await page.expectScreen(expected.squarebox.title);
+          await eventually(() => page.page.evaluate(() => parseFloat(getComputedStyle(document.documentElement).fontSize)), size, 5000, 'the page\'s font');
+          await page.settled();
+          cells.push(await page.page.evaluate(() => document.querySelector('.xterm-screen').offsetHeight / 25));
+        }
+      } finally {
+        await session.detach();
+      }
+      assert.ok(cells[1] > cells[0] && cells[2] > cells[1], JSON.stringify(cells));
+    }, {width: 1280, height: 800}));
+
+  // The cursor blinks from the first key on, but not for a user who asked
+  // for less motion.  (Without WebGL the emulator draws the cursor as an
+  // element, whose class says whether it blinks.)
+  test('the cursor blinks after the first key, and never under reduced motion', async () => {
+    const browser = await launchChromium({args: ['--disable-3d-apis']});
+    try {
+      const blinks = [];
+      for (const motion of ['no-preference', 'reduce']) {
+        const page = new PageUnderTest(browser);
+        try {
+          await page.open('#squarebox');
+          await page.page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: motion}]);
+          await page.type('x');
+          await page.expectScreen(expected.squarebox.prompt);
+          await page.settled();
+          blinks.push(await page.page.$$eval('.xterm-rows .xterm-cursor', (cursors) => cursors.map((c) => c.classList.contains('xterm-cursor-blink'))));
+        } finally {
+          await page.close();
+        }
+      }
+      assert.deepEqual(blinks, [[true], [false]]);
+    } finally {
+      await browser.close();
+    }
+  });
+
   // Zoomed after it opened, as a browser's zoom shows to the page: its
   // pixel ratio doubled and its window halved in CSS pixels.
   test('zoomed to 200% after it opened, the text is at least 1.5 times larger', () =>
@@ -374,7 +460,8 @@ describeOnPages('the page', (withPage, browser) => {
         document.querySelector('.xterm-screen').getBoundingClientRect().height * devicePixelRatio);
       const normal = await height();
       await page.page.setViewport({width: 640, height: 360, deviceScaleFactor: 2});
-      await sleep(500);
+      await eventually(() => page.page.evaluate(() => innerWidth), 640, 5000, 'the zoomed window');
+      await page.settled();
       const zoomed = await height();
       assert.ok(zoomed >= 1.5 * normal, JSON.stringify({normal, zoomed}));
     }, {width: 1280, height: 720}));
@@ -387,8 +474,8 @@ describeOnPages('the page', (withPage, browser) => {
       const session = await page.page.createCDPSession();
       try {
         await session.send('Emulation.setPageScaleFactor', {pageScaleFactor: 2});
-        await sleep(300);
-        assert.equal(await page.page.evaluate(() => visualViewport.scale), 2);
+        await eventually(() => page.page.evaluate(() => visualViewport.scale), 2, 5000, 'the pinch zoom');
+        await page.settled();
         assert.equal(await size(), before);
       } finally {
         await session.send('Emulation.setPageScaleFactor', {pageScaleFactor: 1});
@@ -425,6 +512,7 @@ describeOnPages('the page', (withPage, browser) => {
         scheme: getComputedStyle(document.documentElement).colorScheme,
         label: document.querySelector('.xterm-helper-textarea').getAttribute('aria-label'),
         footer: document.querySelector('footer').textContent.replace(/\s+/g, ' ').trim(),
+        viewport: document.querySelector('meta[name="viewport"]').content,
       }));
       assert.deepEqual(found, {
         icon: 'icon.svg',
@@ -432,8 +520,14 @@ describeOnPages('the page', (withPage, browser) => {
         label: 'Ввод для программы',
         footer: 'Введите дату рождения в формате ДДММГГГГ (например, 05031990) и нажмите Enter. ' +
                 'Ctrl-C прерывает программу. Клавиша Tab — тоже клавиша программы, из экрана выводит Shift+Tab. ' +
+                'Вставка: Ctrl+Shift+V или Shift+Insert. ' +
                 'Всё работает в браузере, ничего не отправляется в сеть.',
+        // A phone's keyboard shrinks the layout: told to Chromium, which
+        // knows the setting, and not in the page's own text, for which
+        // WebKit warns at every load.
+        viewport: 'width=device-width, initial-scale=1, interactive-widget=resizes-content',
       });
+      assert.doesNotMatch(fs.readFileSync(`${PAGE_DIR}/index.html`, 'utf8'), /interactive-widget/);
       assert.equal(fs.readFileSync(`${PAGE_DIR}/icon.svg`, 'utf8'), fs.readFileSync(`${__dirname}/../../packaging/squarebox.svg`, 'utf8'));
       // Tab stays in the terminal; Shift+Tab leaves it.
       const focused = () => page.page.evaluate(() => document.activeElement.className || document.activeElement.id);

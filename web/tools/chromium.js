@@ -11,13 +11,14 @@ const puppeteer = require('puppeteer-core');
 // Options: `userDataDir`, a profile of the caller's; `windowSize`, a window
 // of that size whose pages fill it (with no emulated viewport of their own);
 // `pipe: false`, a debugging port in place of the pipe, for a tool that
-// connects to the browser by itself.
-function launchChromium({userDataDir, windowSize, pipe = true} = {}) {
+// connects to the browser by itself; `args`, more of the browser's flags.
+function launchChromium({userDataDir, windowSize, pipe = true, args: more = []} = {}) {
   const args = ['--enable-unsafe-swiftshader', '--no-first-run', '--no-default-browser-check',
                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
                 '--disable-quic'];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   if (windowSize) args.push(`--window-size=${windowSize.width},${windowSize.height}`);
+  args.push(...more);
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || 'chromium',
     headless: true,
@@ -28,4 +29,14 @@ function launchChromium({userDataDir, windowSize, pipe = true} = {}) {
   });
 }
 
-module.exports = {launchChromium};
+// Firefox, headless, driven through WebDriver BiDi; its profile is
+// puppeteer's own, removed when the browser closes.
+function launchFirefox() {
+  return puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.FIREFOX || 'firefox-esr',
+    headless: true,
+  });
+}
+
+module.exports = {launchChromium, launchFirefox};

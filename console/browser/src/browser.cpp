@@ -2,10 +2,12 @@
 
 #include <emscripten.h>
 
+#include <string>
 #include <string_view>
 
 #include "console/both_displays.hpp"
 #include "console/byte_sink.hpp"
+#include "console/cp866.hpp"
 #include "console/encoding.hpp"
 #include "console/text_dump.hpp"
 
@@ -40,9 +42,14 @@ EM_JS(void, page_reading, (const char* bytes, int size), {
   if (Module.page.reading) Module.page.reading(HEAPU8.slice(bytes, bytes + size));
 });
 
-// `typed_ahead`: keys are there already, typed before the read began.
-EM_JS(void, page_line_read, (int typed_ahead), {
-  if (Module.page.lineRead) Module.page.lineRead(typed_ahead !== 0);
+EM_JS(void, page_line_read, (), {
+  if (Module.page.lineRead) Module.page.lineRead();
+});
+
+// The line being read, in UTF-8, its caret (in characters) and whether the
+// read is still open.
+EM_JS(void, page_line, (const char* text, int size, int caret, int open), {
+  if (Module.page.line) Module.page.line(new TextDecoder().decode(HEAPU8.subarray(text, text + size)), caret, open !== 0);
 });
 // clang-format on
 
@@ -51,20 +58,30 @@ class PageReading : public ByteSink {
   void write(std::string_view bytes) override { page_reading(bytes.data(), static_cast<int>(bytes.size())); }
 };
 
-// The reading kept: the text dump as `program > reading.txt` writes it,
-// handed to the page page by page, for the page to save.  The page also
-// learns where each line read begins: the screens waited on after it are
-// results, and the line that the phone's keyboard edits starts empty there.
-class ReadingDump : public TextDumpDisplay {
+// A line as the page's input element holds it: its characters in UTF-8, a
+// tab as itself.
+std::string line_text(std::string_view line) {
+  std::string text;
+  for (const char c : line) text += c == '\t' ? std::string("\t") : cp866::to_utf8(std::string_view(&c, 1));
+  return text;
+}
+
+// What the page learns of a run besides its screens: the text dump as
+// `program > reading.txt` writes it, page by page, for the page to save;
+// where each line read begins (the screens waited on after it are
+// results); and the line as the console holds it after each key, which
+// the page's input element shows, for a phone's keyboard to edit.
+class PageReports : public TextDumpDisplay {
  public:
-  ReadingDump(ByteSink& out, KeySource& keys) : TextDumpDisplay(out), keys_(keys) {}
+  explicit PageReports(ByteSink& out) : TextDumpDisplay(out) {}
   void line_wait(const Screen& screen) override {
     TextDumpDisplay::line_wait(screen);
-    page_line_read(keys_.key_ready() ? 1 : 0);
+    page_line_read();
   }
-
- private:
-  KeySource& keys_;
+  void line_edited(std::string_view line, bool open) override {
+    const std::string text = line_text(line);
+    page_line(text.data(), static_cast<int>(text.size()), static_cast<int>(line.size()), open ? 1 : 0);
+  }
 };
 
 }  // namespace
@@ -94,8 +111,8 @@ int run_in_browser(const Program& program) {
   PageTerminal page;
   TerminalDisplay screens(page, Encoding::utf8_encoding());
   PageReading reading;
-  ReadingDump dump(reading, keys);
-  BothDisplays both(screens, dump);
+  PageReports reports(reading);
+  BothDisplays both(screens, reports);
   return run_program(program, keys, both);
 }
 

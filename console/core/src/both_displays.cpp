@@ -18,6 +18,10 @@ void BothDisplays::line_wait(const Screen& screen) {
   first_.line_wait(screen);
   second_.line_wait(screen);
 }
+void BothDisplays::line_edited(std::string_view line, bool open) {
+  first_.line_edited(line, open);
+  second_.line_edited(line, open);
+}
 void BothDisplays::finish(const Screen& screen) {
   first_.finish(screen);
   second_.finish(screen);

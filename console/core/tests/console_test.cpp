@@ -229,3 +229,52 @@ TEST(TypedAhead, keys_already_there_are_drawn_once_they_are_used_up) {
   ASSERT_EQ(each.waits.size(), 1u);
   EXPECT_EQ(once.waits[0].text, each.waits[0].text);
 }
+
+namespace {
+
+// Keeps the line of each read as the console reports it, one entry a
+// report: the line in UTF-8, and "|" after it while the read is open.
+class LineRecordingDisplay : public RecordingDisplay {
+ public:
+  void line_edited(std::string_view line, bool open) override {
+    lines.push_back(console::cp866::to_utf8(std::string(line)) + (open ? "|" : ""));
+  }
+  std::vector<std::string> lines;
+};
+
+}  // namespace
+
+TEST(LineRead, reports_the_line_after_each_key_it_takes) {
+  struct Case {
+    bool word;
+    std::vector<std::string_view> bursts;
+    std::vector<std::string> lines;
+  };
+  const std::string full(126, '7');
+  const Case cases[] = {
+      // Keys that do nothing (Left, F1) report the line unchanged.
+      {false, {"1", "\x1b[D", "2", "\x1bOP", "\r"}, {"|", "1|", "1|", "12|", "12|", "12"}},
+      {false, {"ab\x7f\x7f\x7f" "c\r"}, {"|", "a|", "ab|", "a|", "|", "|", "c|", "c"}},
+      {false, {"\xd0\xaf", "\x1b", "x\r"}, {"|", "Я|", "|", "x|", "x"}},
+      {false, {"ab"}, {"|", "a|", "ab|", "ab"}},  // the input's end closes the line
+      // A blank line leaves the word read waiting: a new line opens.
+      {true, {" \r", "x\r"}, {"|", " |", " ", "|", "x|", "x"}},
+  };
+  for (const Case& c : cases) {
+    console::testing::ScriptedKeys keys(c.bursts);
+    LineRecordingDisplay display;
+    const bool word = c.word;
+    console::run_program([word](Console& con) { word ? con.read_word() : con.read_line(); }, keys, display);
+    EXPECT_EQ(display.lines, c.lines) << c.bursts.front();
+  }
+
+  // A character refused by a full line reports the line as it was.
+  const std::string typed = full + "8";
+  console::testing::ScriptedKeys keys(typed);
+  LineRecordingDisplay display;
+  console::run_program([](Console& con) { con.read_line(); }, keys, display);
+  ASSERT_EQ(display.lines.size(), 128u + 1);
+  EXPECT_EQ(display.lines[126], full + "|");
+  EXPECT_EQ(display.lines[127], full + "|");
+  EXPECT_EQ(display.lines[128], full);
+}

@@ -41,6 +41,11 @@ class Display {
   virtual void key_wait(const Screen&) {}
   // A line read begins: the program waits for a line to be typed.
   virtual void line_wait(const Screen&) {}
+  // The line of a read as it stands (code page 866): empty as the read
+  // begins, then after each key the read takes, whether or not the key
+  // changed it; `open` is false once Enter or the input's end closed it.
+  // Its caret is always at its end.
+  virtual void line_edited(std::string_view /*line*/, bool /*open*/) {}
   // The run ends.
   virtual void finish(const Screen&) {}
 };

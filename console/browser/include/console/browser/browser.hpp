@@ -42,7 +42,8 @@ class PageTerminal : public TerminalOutput {
 };
 
 // Runs a program in the page, and hands the page the run's text dump as it
-// is written (the reading it can save) and word of each line read begun;
+// is written (the reading it can save), word of each line read begun, and
+// the line being read after each key (the page's input element shows it);
 // the page learns the exit status when the run ends.
 int run_in_browser(const Program& program);
 

@@ -1,0 +1,183 @@
+// The screen fits the window.
+//
+// The font is the largest at which the 80×25 cells fit the room, but no
+// smaller than 12 px, below which text is hard to read: a phone held
+// upright scrolls the screen sideways (and the page says what turning it
+// shows).  The browser's zoom on a desktop makes the room
+// smaller as the page measures it (in CSS pixels), so that a screen fitted
+// to it would stay as large as it was: the room is taken as it would be
+// at 100%, and the zoom then enlarges the screen as it does the page's
+// text, the room scrolling where it no longer fits.  A phone's pinch zoom
+// leaves the room as it is.
+//
+// A phone on its side has the width and lacks the height: the screen
+// takes the whole height, at the largest font that fits it (down to 8 px,
+// with the browser's toolbar shown), and the bar and the help give way:
+// to a column beside the screen where the width left is enough for it,
+// else behind one small control («Меню») in the margin.
+const MIN_FONT_PX = 12;
+const MIN_SIDEWAYS_FONT_PX = 8;
+const SIDE_COLUMN_REM = 11;
+const screenElement = () => term.element.querySelector('.xterm-screen');
+const room = box.parentElement;
+const menuButton = document.getElementById('menu');
+const turnHint = document.getElementById('turn');
+const sideways = matchMedia('(pointer: coarse) and (orientation: landscape) and (max-height: 500px)');
+const upright = matchMedia('(pointer: coarse) and (orientation: portrait) and (max-width: 600px)');
+
+// The zoom shows as the window's outer size (screen pixels) over its
+// inner size (CSS pixels).  Below 1.05 that is the window's border; above
+// the pixel ratio (the zoom times the display's own scale) it is no zoom
+// but a view smaller than its window, as beside the developer tools.
+// A zoom since the page opened shows too as a pixel ratio grown by as
+// much as the window shrank in CSS pixels, its width on the display the
+// same (a move to another display changes the ratio alone).
+const opened = {ratio: window.devicePixelRatio, width: window.innerWidth * window.devicePixelRatio};
+
+function browserZoom() {
+  const outer = Math.min(window.outerWidth / window.innerWidth, window.outerHeight / window.innerHeight);
+  const byWindow = outer >= 1.05 && outer <= window.devicePixelRatio + 0.01 ? outer : 1;
+  const sameWidth = Math.abs(window.innerWidth * window.devicePixelRatio / opened.width - 1) < 0.05;
+  const sinceOpened = sameWidth ? window.devicePixelRatio / opened.ratio : 1;
+  return Math.max(byWindow, sinceOpened, 1);
+}
+
+// A default font larger than the usual 16 px enlarges the page's rem
+// sizes, the bar and the help, as a zoom does; the screen takes it as a
+// zoom too, so that its text grows with the others' and the room
+// scrolls where it no longer fits.
+const USUAL_FONT_PX = 16;
+function fontScale() {
+  return Math.max(1, parseFloat(getComputedStyle(document.documentElement).fontSize) / USUAL_FONT_PX);
+}
+
+// Sets the largest font at which the screen fits `width`×`height`, and
+// no smaller than `least`.  Each change of the font makes the emulator
+// measure and draw again: it is changed only where it must be.
+function fitFont(width, height, least) {
+  if (width <= 0 || height <= 0) return;
+  const screen = screenElement();
+  const setSize = (size) => {
+    if (term.options.fontSize !== size) term.options.fontSize = size;
+  };
+  const fits = () => screen.offsetWidth <= width && screen.offsetHeight <= height;
+  let size = term.options.fontSize;
+  const scale = Math.min(width / screen.offsetWidth, height / screen.offsetHeight);
+  size = Math.max(least, Math.floor(size * scale * 4) / 4);
+  setSize(size);
+  // Cell sizes are whole pixels: step down until the screen fits, then
+  // up while the next size still fits.
+  for (let i = 0; i < 40 && size > least && !fits(); ++i) {
+    size -= 0.25;
+    setSize(size);
+  }
+  for (let i = 0; i < 8 && fits(); ++i) {
+    setSize(size + 0.25);
+    if (!fits()) {
+      setSize(size);
+      break;
+    }
+    size += 0.25;
+  }
+}
+
+function setLayout(layout) {
+  if (document.body.dataset.layout === layout) return;
+  document.body.dataset.layout = layout;
+  document.body.classList.toggle('compact', layout !== 'normal');
+  document.body.classList.toggle('side', layout === 'side');
+  document.body.classList.toggle('folded', layout === 'folded');
+  menuButton.hidden = layout !== 'folded';
+  if (layout !== 'folded') showMenu(false);
+}
+
+// The width that the control «Меню» takes in the margin.
+const MENU_ROOM_REM = 3.75;
+
+function fit() {
+  if (sideways.matches) {
+    // The screen's room is the window less the control's, in either
+    // layout; the layout follows from the width the screen leaves.
+    const rem = parseFloat(getComputedStyle(document.documentElement).fontSize);
+    fitFont(window.innerWidth - MENU_ROOM_REM * rem, window.innerHeight, MIN_SIDEWAYS_FONT_PX);
+    setLayout(window.innerWidth - screenElement().offsetWidth >= SIDE_COLUMN_REM * rem ? 'side' : 'folded');
+  } else {
+    setLayout('normal');
+    const zoom = browserZoom() * fontScale();
+    fitFont(room.clientWidth * zoom, room.clientHeight * zoom, MIN_FONT_PX);
+  }
+  if (upright.matches) tellTurn();
+  keepCursorInView();
+}
+
+// Upright, what turning the phone gives: the whole screen, and a larger
+// text where the phone's width, on its side the height, holds 25 rows
+// of a larger font than its width holds 80 columns now.
+function tellTurn() {
+  const screen = screenElement();
+  const size = term.options.fontSize;
+  const sidewaysSize = Math.min(size * window.innerWidth / screen.offsetHeight,
+                                size * window.innerHeight / screen.offsetWidth);
+  turnHint.textContent = sidewaysSize >= size + 1 ?
+    'Поверните телефон: экран будет виден целиком, а текст станет крупнее.' :
+    'Поверните телефон: экран будет виден целиком.';
+}
+
+// With a phone's keyboard open the room is low and scrolls: the row being
+// typed (the cursor's, where the emulator keeps its input element) stays
+// in view.  A screen that waits for a key is read from its first row:
+// the cursor at its end takes the view nowhere.
+function keepCursorInView() {
+  if (!lineOpen || room.scrollHeight <= room.clientHeight) return;
+  const cursor = input.getBoundingClientRect();
+  const view = room.getBoundingClientRect();
+  if (cursor.top < view.top) room.scrollTop -= view.top - cursor.top;
+  else if (cursor.bottom > view.bottom) room.scrollTop += cursor.bottom - view.bottom;
+}
+
+// The bar and the help behind the control, shown on request alone: the
+// screen a run ends on stays in view whole, and the control takes the
+// focus in place of the bar's button «Запустить снова».
+function showMenu(open) {
+  document.body.classList.toggle('menu-open', open);
+  menuButton.setAttribute('aria-expanded', String(open));
+}
+function focusNextRun() {
+  if (document.body.classList.contains('folded') && !document.body.classList.contains('menu-open')) menuButton.focus();
+  else restartButton.focus();
+}
+menuButton.addEventListener('click', () => {
+  const open = !document.body.classList.contains('menu-open');
+  showMenu(open);
+  if (open && !restartButton.hidden) restartButton.focus();
+  else if (!open) term.focus();  // back to the program's keys
+});
+
+let fitPending = false;
+function scheduleFit() {
+  if (fitPending) return;
+  fitPending = true;
+  requestAnimationFrame(() => {
+    fitPending = false;
+    fit();
+  });
+}
+// The room changes with the window, a phone's keyboard, the browser's
+// zoom and the bar above when its text wraps.
+new ResizeObserver(scheduleFit).observe(room);
+window.addEventListener('resize', scheduleFit);
+if (document.fonts) document.fonts.ready.then(scheduleFit);
+term.onCursorMove(() => requestAnimationFrame(keepCursorInView));
+fit();
+
+// A phone's keyboard shrinks the page's layout, not only its view, so
+// that the screen fits what is left: said to the browsers that know the
+// setting (WebKit warns of it at every load).
+if ('virtualKeyboard' in navigator) {
+  const viewport = document.querySelector('meta[name="viewport"]');
+  viewport.content += ', interactive-widget=resizes-content';
+}
+
+// A tap anywhere in the screen's room, the black around it too, brings
+// up a phone's keyboard.
+room.addEventListener('click', () => term.focus());

@@ -1,0 +1,153 @@
+// The line that a phone's keyboard edits: the page's input element holds
+// the line as the program reports it, after keys that do nothing, after
+// Esc, refused characters, line breaks and a new run.  Runs in Chromium
+// and in Firefox (BROWSER=firefox).  Screens compared whole.
+'use strict';
+
+const assert = require('node:assert/strict');
+const {test} = require('node:test');
+const {describeOnPages, ENGINE, eventually, expected} = require('./harness.js');
+
+const screens = expected.squarebox;
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+
+// The prompt's screen with `text` typed on its line.
+const promptRow = screens.prompt_0503.split('\n')[0].slice(0, -'0503'.length);
+const promptWith = (text) => [promptRow + text, ...screens.prompt_0503.split('\n').slice(1)].join('\n').replace(/ +$/mu, '');
+// The prompt's screen with `count` ones typed, wrapped at column 80.
+const onesTyped = (count) => {
+  const first = 80 - promptRow.length;
+  const rows = screens.prompt.split('\n');
+  rows.splice(0, 3, promptRow + '1'.repeat(first), '1'.repeat(80), '1'.repeat(count - first - 80));
+  return rows.join('\n');
+};
+
+// The screen shows `text` on the prompt's line, and the input element
+// holds it with its caret at the end: what the keyboard sees is the
+// program's line.
+async function expectLine(page, text, screen = promptWith(text)) {
+  await page.expectScreen(screen);
+  const end = text.length;
+  await eventually(async () => JSON.stringify(await page.inputElement()), JSON.stringify({text, start: end, end}), 5000, 'the input element');
+}
+
+describeOnPages(`the line the program reports (${ENGINE})`, (withPage) => {
+  // Ways of typing text with no key event: as a phone's keyboard types it
+  // (key 229), and as dictation or a character panel enters it.
+  const textWays = [
+    {name: 'a phone keyboard', type: (page, text) => page.typeOnPhone(text)},
+    {name: 'text with no key event', type: async (page, text) => {
+      for (const character of text) await page.typeCharacter(character);
+    }},
+  ];
+  // Keys that the line read takes as doing nothing, though their default
+  // moves the input element's caret.
+  const idleKeys = ['ArrowUp', 'ArrowLeft', 'Home', 'PageUp'];
+  for (const way of textWays) {
+    for (const key of idleKeys) {
+      test(`after ${key} ${way.name} goes on at the line's end`, () =>
+        withPage('#squarebox', async (page) => {
+          await page.type('x');
+          await page.expectScreen(screens.prompt);
+          await way.type(page, '0503199');
+          await expectLine(page, '0503199');
+          await page.press(key);
+          await way.type(page, '0');
+          await expectLine(page, '05031990');
+        }, PHONE));
+    }
+  }
+
+  // As a desktop types: keys, a function key and an arrow, then the rest
+  // as text with no key event, and Enter: the reading of the date typed.
+  test('the date typed with keys, F5 and Up, then text with no key event gives its reading', () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      await page.type('0503');
+      await page.press('F5');
+      await page.press('ArrowUp');
+      await expectLine(page, '0503');
+      for (const character of '1990') await page.typeCharacter(character);
+      await page.press('Enter');
+      await page.expectScreen(screens.screen_one);
+    }));
+
+  test('after Esc the phone keyboard edits an empty line', () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      await page.typeOnPhone('1212');
+      await page.press('Escape');
+      await expectLine(page, '');
+      await page.typeOnPhone('0503');
+      await expectLine(page, '0503');
+      await page.typeOnPhone('\b\b');
+      await expectLine(page, '05');
+    }, PHONE));
+
+  test('characters the line refuses, then a full line: the element holds what the line took', () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      await page.typeOnPhone('\u20ac\u20ac');  // no character of code page 866
+      await expectLine(page, '');
+      await page.insertText('1'.repeat(130));
+      await expectLine(page, '1'.repeat(126), onesTyped(126));
+      // A Backspace rubs out the line's last character, not a refused one.
+      await page.typeOnPhone('\b');
+      await expectLine(page, '1'.repeat(125), onesTyped(125));
+    }, PHONE));
+
+  test('a line break typed on the phone ends the line: the next starts empty', () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      // A blank line leaves the word read waiting, a row lower.
+      await page.typeOnPhone('  \r');
+      const rows = screens.prompt.split('\n');
+      await page.expectScreen([promptRow + '  ', ...rows.slice(1)].join('\n').replace(/ +$/mu, ''));
+      await eventually(async () => (await page.inputElement()).text, '', 5000, 'the input element');
+      await page.typeOnPhone('05031990\r');
+      await page.expectScreen(screens.screen_one);
+    }, PHONE));
+
+  test('a new run starts with an empty line, whatever the last run\'s line held', () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      await page.typeOnPhone('0503');
+      await expectLine(page, '0503');
+      await page.ctrlC();
+      await page.expectEnded('squarebox', 255);
+      await page.page.click('#restart');
+      await page.expectScreen(screens.title);
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      await page.typeOnPhone('1');
+      await expectLine(page, '1');
+    }, PHONE));
+
+  // The browser's own edit for a key may not be the key's data (a
+  // keyboard layout's key, an input method taking a key up into a
+  // composition): whatever the element then holds beyond the key's
+  // data is typed as well, and the element shows the program's line.
+  // Only Chromium's driver sends such keys.
+  test('a key whose own edit differs from its data, or is a composition', {skip: ENGINE !== 'chromium'}, () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      const session = await page.page.createCDPSession();
+      try {
+        const key = {key: '0', code: 'Digit0', windowsVirtualKeyCode: 48, nativeVirtualKeyCode: 48};
+        await session.send('Input.dispatchKeyEvent', {type: 'keyDown', text: '5', unmodifiedText: '5', ...key});
+        await session.send('Input.dispatchKeyEvent', {type: 'keyUp', ...key});
+      } finally {
+        await session.detach();
+      }
+      await expectLine(page, '05');
+      await page.press('Digit0');
+      await page.compose(['3'], '3');
+      await expectLine(page, '0503');
+    }, PHONE));
+});
