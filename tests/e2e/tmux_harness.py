@@ -26,9 +26,15 @@ same after a SIGKILL (what ctest sends on a timeout).
 The Windows edition's suite (tests/windows) runs these same tests against
 the .exe files: with SQUARE_WINE_PREFIX set, a program whose name ends in
 .exe runs through wine in that prefix, made once for the suite and started
-once, its wineserver stopped at the end however the suite ends; each Pane
-waits for the program's first frame before anything is typed, since wine's
-console drops the keys typed before it is up.  The expected screens still
+once, its wineserver stopped at the end however the suite ends.  Wine's
+console takes the terminal only once the program first waits for a key
+(its server sets the terminal raw then), after the first frame: a key
+typed before is echoed by the terminal itself, so each Pane of a Windows
+program on the console waits for that state before anything is typed.  At
+the end wine's server puts the terminal's modes back only once the
+console's last process has gone, which can be after the shell has read
+them: the modes after a run are read once nothing but the shell holds the
+terminal.  The expected screens still
 come from the Unix programs: NAME_MODEL_BIN names the program whose text
 dump stands for NAME_BIN's.
 """
@@ -302,10 +308,16 @@ def run_on_pty(argv, keys=b"", rows=25, columns=80, env=None, keys_on_terminal=F
 # ==== The terminal ====
 
 class Pane:
-    def __init__(self, argv, width=80, height=25, env=None, stdin=None, background=False):
+    def __init__(self, argv, width=80, height=25, env=None, stdin=None, background=False, wine_console=None):
         """`background`: the shell starts the program as a background job
         (`PROGRAM &`) and waits for `bg()`, `resume()` or `kill_stopped()`,
-        as a user at the shell would type them."""
+        as a user at the shell would type them.  `wine_console`: a Windows
+        program reads its keys from wine's console on this terminal, so the
+        Pane waits for that console before it returns; by default, a Windows
+        program that `argv` starts with its keys from the terminal."""
+        if wine_console is None:
+            wine_console = is_windows_program(argv) and stdin is None
+        self.wine_console = wine_console
         self.width, self.height = width, height
         self.dir = scratch_folder()
         self.socket = "e2e-%d-%d" % (os.getpid(), time.monotonic_ns())
@@ -353,8 +365,9 @@ class Pane:
         # SIGTTIN and SIGTTOU).
         self.tmux(*args, "bash", "--norc", "--noprofile", "-i", "-c", script)
         self.wait_for(lambda: os.path.exists(self.files["before"]), "the shell to start")
-        if is_windows_program(argv):
+        if self.wine_console:
             self.wait_for(lambda: any(self.capture()), "the first frame", timeout=30)
+            self.wait_for(lambda: not self._terminal_echoes(), "wine's console to take the terminal", timeout=30)
 
     def tmux(self, *args, check=True):
         env = dict(os.environ, TMUX_TMPDIR=self.dir)
@@ -485,8 +498,62 @@ class Pane:
 
     @property
     def stty_after(self):
+        if WINE_PREFIX:
+            try:
+                self.wait_for(lambda: not self._others_on_terminal(), "wine to let go of the terminal", timeout=30)
+            except AssertionError as e:
+                raise AssertionError("%s: still held by %s" % (e, ", ".join(
+                    "%d (%s)" % (pid, _name(pid)) for pid in self._others_on_terminal()))) from None
+            return self._terminal_modes()
         with open(self.files["after"]) as f:
             return f.read().strip()
+
+    # The pane's terminal, from outside
+    def _terminal_echoes(self):
+        fd = os.open(self.flag("pane_tty"), os.O_RDWR | os.O_NOCTTY)
+        try:
+            return bool(termios.tcgetattr(fd)[3] & (termios.ECHO | termios.ICANON))
+        finally:
+            os.close(fd)
+
+    def _terminal_modes(self):
+        """The terminal's modes as `stty -g` in the pane gives them."""
+        with open(self.flag("pane_tty")) as tty:
+            return subprocess.run(["stty", "-g"], stdin=tty, capture_output=True, text=True, check=True).stdout.strip()
+
+    def _others_on_terminal(self):
+        """The processes other than the pane's shell that hold its terminal
+        open (Linux's /proc): under wine, the program, its console and the
+        server's hold on it while the console lasts."""
+        tty, shell = os.stat(self.flag("pane_tty")), self.pid()
+        return [pid for pid in (int(p) for p in os.listdir("/proc") if p.isdigit())
+                if pid != shell and _holds(pid, tty)]
+
+
+def _holds(pid, file):
+    """Whether process `pid` has the file of `file` (an os.stat) open; False
+    once it has gone.  By the file itself, not its name: a terminal's name
+    is taken again by a new one while a process still holds the old."""
+    try:
+        fds = os.listdir("/proc/%d/fd" % pid)
+    except OSError:
+        return False
+    for fd in fds:
+        try:
+            held = os.stat("/proc/%d/fd/%s" % (pid, fd))
+        except OSError:
+            continue
+        if (held.st_dev, held.st_ino) == (file.st_dev, file.st_ino):
+            return True
+    return False
+
+
+def _name(pid):
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            return f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+    except OSError:
+        return "gone"
 
 
 def program_pid(pane):
