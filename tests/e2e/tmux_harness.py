@@ -29,8 +29,8 @@ the .exe files: with SQUARE_WINE_PREFIX set, a program whose name ends in
 once, its wineserver stopped at the end however the suite ends.  Wine's
 console takes the terminal only once the program first waits for a key
 (its server sets the terminal raw then), after the first frame: a key
-typed before is echoed by the terminal itself, so each Pane of a Windows
-program on the console waits for that state before anything is typed.  At
+typed before is echoed by the terminal itself, so in a wine suite a Pane
+types nothing before that, unless its program takes its keys elsewhere.  At
 the end wine's server puts the terminal's modes back only once the
 console's last process has gone, which can be after the shell has read
 them: the modes after a run are read once nothing but the shell holds the
@@ -311,13 +311,13 @@ class Pane:
     def __init__(self, argv, width=80, height=25, env=None, stdin=None, background=False, wine_console=None):
         """`background`: the shell starts the program as a background job
         (`PROGRAM &`) and waits for `bg()`, `resume()` or `kill_stopped()`,
-        as a user at the shell would type them.  `wine_console`: a Windows
-        program reads its keys from wine's console on this terminal, so the
-        Pane waits for that console before it returns; by default, a Windows
-        program that `argv` starts with its keys from the terminal."""
+        as a user at the shell would type them.  `wine_console`: in a wine
+        suite, the program reads its keys from wine's console on this
+        terminal (by default, unless `stdin` is given): every key then waits
+        until that console has the terminal."""
         if wine_console is None:
-            wine_console = is_windows_program(argv) and stdin is None
-        self.wine_console = wine_console
+            wine_console = bool(WINE_PREFIX) and stdin is None
+        self._awaiting_wine_console = wine_console
         self.width, self.height = width, height
         self.dir = scratch_folder()
         self.socket = "e2e-%d-%d" % (os.getpid(), time.monotonic_ns())
@@ -365,9 +365,8 @@ class Pane:
         # SIGTTIN and SIGTTOU).
         self.tmux(*args, "bash", "--norc", "--noprofile", "-i", "-c", script)
         self.wait_for(lambda: os.path.exists(self.files["before"]), "the shell to start")
-        if self.wine_console:
+        if is_windows_program(argv):
             self.wait_for(lambda: any(self.capture()), "the first frame", timeout=30)
-            self.wait_for(lambda: not self._terminal_echoes(), "wine's console to take the terminal", timeout=30)
 
     def tmux(self, *args, check=True):
         env = dict(os.environ, TMUX_TMPDIR=self.dir)
@@ -392,8 +391,14 @@ class Pane:
             shutil.rmtree(self.dir, ignore_errors=True)
 
     # Typing
+    def _send(self, *args):
+        if self._awaiting_wine_console:
+            self.wait_for(lambda: not self._terminal_echoes(), "wine's console to take the terminal", timeout=30)
+            self._awaiting_wine_console = False  # the console keeps the terminal to its end
+        self.tmux(*args)
+
     def type(self, text):
-        self.tmux("send-keys", "-l", "--", text)
+        self._send("send-keys", "-l", "--", text)
 
     def paste(self, text):
         """Pastes `text` (UTF-8) as tmux pastes its buffers: as fast as the
@@ -402,13 +407,13 @@ class Pane:
         with open(path, "w") as f:
             f.write(text)
         self.tmux("load-buffer", "-b", "paste", path)
-        self.tmux("paste-buffer", "-d", "-r", "-b", "paste")
+        self._send("paste-buffer", "-d", "-r", "-b", "paste")
 
     def keys(self, *names):
-        self.tmux("send-keys", *names)
+        self._send("send-keys", *names)
 
     def hex(self, *bytes_):
-        self.tmux("send-keys", "-H", *bytes_)
+        self._send("send-keys", "-H", *bytes_)
 
     def wait_stopped(self):
         """Waits until the program has stopped and the shell holds the terminal."""

@@ -67,9 +67,9 @@ class ConsoleModes(TerminalTestCase):
         report = os.path.join(scratch_folder(), "modes")
         line = "%s %s %s%s" % (shell_words(CONSOLE_MODES), shlex.quote(windows_path(report)),
                                shlex.quote(windows_path(path)), redirect)
-        with Pane(["bash", "-c", line], wine_console=bool(keys)) as pane:
+        with Pane(["bash", "-c", line]) as pane:
             if keys:
-                pane.expect_screen(model_screens([path], "")[0])
+                pane.expect_screen(model_screens([path], "")[0], timeout=30)
                 pane.type(keys)
             self.assertEqual(pane.wait_exit(timeout=30), status)
             self.assert_terminal_restored(pane)
@@ -97,7 +97,7 @@ class ConsoleModes(TerminalTestCase):
                 fifo = os.path.join(scratch_folder(), "keys")
                 os.mkfifo(fifo)
                 line = "exec 3<>%s; %s < %s" % (shlex.quote(fifo), shell_words(path), shlex.quote(fifo))
-                with Pane(["bash", "-c", line]) as pane:
+                with Pane(["bash", "-c", line], wine_console=False) as pane:
                     title = model_screens([path], "")[0]
                     pane.expect_screen(title, timeout=30)
                     column, row = pane.cursor()
@@ -131,9 +131,9 @@ class DumbTerminal(TerminalTestCase):
         for program, path in PROGRAMS.items():
             # TERM set for the program itself: tmux gives its panes its own.
             with self.subTest(program=program), Pane(["env", "TERM=dumb"] + command([path]),
-                                                     height=self.HEIGHT, wine_console=True) as pane:
+                                                     height=self.HEIGHT) as pane:
                 title = model_screens([path], "")[0]
-                pane.expect_screen(self.dump_in_view([title]))
+                pane.expect_screen(self.dump_in_view([title]), timeout=30)
                 pane.type("x")
                 pane.expect_screen(self.dump_in_view([title, screen_at_read([path], "x")]))
                 pane.type(rest[program])
@@ -174,8 +174,8 @@ class OutputToCon(TerminalTestCase):
         for program, path in PROGRAMS.items():
             keys = {"squarebox": "x05031990\rk", "squaregrid": "x12031985\r"}[program]
             line = "wine cmd /c %s" % shlex.quote(windows_path(path) + " > con")
-            with self.subTest(program=program), Pane(["bash", "-c", line], wine_console=True) as pane:
-                pane.expect_screen(model_screens([path], "")[0])
+            with self.subTest(program=program), Pane(["bash", "-c", line]) as pane:
+                pane.expect_screen(model_screens([path], "")[0], timeout=30)
                 pane.type("x")
                 pane.expect_screen(screen_at_read([path], "x"))
                 pane.type(keys[1:])
