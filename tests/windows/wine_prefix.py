@@ -57,7 +57,14 @@ def make(prefix, quiet):
     the services it started still run, and they end a few seconds later.
     A suite so starts from a prefix at rest, as one left from an earlier
     run."""
-    subprocess.run(["wineboot", "-i"], **quiet)
+    # Wine's own errors kept, for a making that fails.
+    log = prefix + ".made.log"
+    with open(log, "wb") as out:
+        made = subprocess.run(["wineboot", "-i"], env=dict(environment(prefix), WINEDEBUG="err+all,fixme-all"),
+                              stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=180)
+    if made.returncode != 0:
+        with open(log, errors="replace") as f:
+            raise RuntimeError("wineboot -i ended with status %d in %s:\n%s" % (made.returncode, prefix, f.read()[-4000:]))
     subprocess.run([wineserver(), "-w"], **quiet)
 
 
