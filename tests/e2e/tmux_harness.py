@@ -30,11 +30,11 @@ once, its wineserver stopped at the end however the suite ends.  Wine's
 console takes the terminal only once the program first waits for a key
 (its server sets the terminal raw then), after the first frame: a key
 typed before is echoed by the terminal itself, so in a wine suite a Pane
-types nothing before that, unless its program takes its keys elsewhere.  At
-the end wine's server puts the terminal's modes back only once the
-console's last process has gone, which can be after the shell has read
-them: the modes after a run are read once nothing but the shell holds the
-terminal.  The expected screens still
+types nothing before that, unless its program takes its keys elsewhere.
+At the end wine's server puts the terminal's modes back only once the
+console's last process has gone, after the program's end: a Windows
+program runs through tests/windows/wine_on_terminal, which ends once wine
+has let go of the terminal.  The expected screens still
 come from the Unix programs: NAME_MODEL_BIN names the program whose text
 dump stands for NAME_BIN's.
 """
@@ -118,8 +118,10 @@ def scratch_folder():
 # ==== Windows programs under wine ====
 
 WINE_PREFIX = os.environ.get("SQUARE_WINE_PREFIX")
+WINE_TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows")
+WINE_ON_TERMINAL = os.path.join(WINE_TOOLS, "wine_on_terminal")
 if WINE_PREFIX:
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows"))
+    sys.path.insert(0, WINE_TOOLS)
     import wine_prefix
 _wine_watcher = None
 
@@ -148,8 +150,9 @@ def is_windows_program(argv):
 
 
 def command(argv):
-    """How `argv` is started: a Windows program through wine."""
-    return ["wine"] + list(argv) if is_windows_program(argv) else list(argv)
+    """How `argv` is started: a Windows program through wine, ending once
+    wine has let go of its terminal."""
+    return ["bash", WINE_ON_TERMINAL] + list(argv) if is_windows_program(argv) else list(argv)
 
 
 def shell_words(path):
@@ -503,62 +506,15 @@ class Pane:
 
     @property
     def stty_after(self):
-        if WINE_PREFIX:
-            try:
-                self.wait_for(lambda: not self._others_on_terminal(), "wine to let go of the terminal", timeout=30)
-            except AssertionError as e:
-                raise AssertionError("%s: still held by %s" % (e, ", ".join(
-                    "%d (%s)" % (pid, _name(pid)) for pid in self._others_on_terminal()))) from None
-            return self._terminal_modes()
         with open(self.files["after"]) as f:
             return f.read().strip()
 
-    # The pane's terminal, from outside
     def _terminal_echoes(self):
         fd = os.open(self.flag("pane_tty"), os.O_RDWR | os.O_NOCTTY)
         try:
             return bool(termios.tcgetattr(fd)[3] & (termios.ECHO | termios.ICANON))
         finally:
             os.close(fd)
-
-    def _terminal_modes(self):
-        """The terminal's modes as `stty -g` in the pane gives them."""
-        with open(self.flag("pane_tty")) as tty:
-            return subprocess.run(["stty", "-g"], stdin=tty, capture_output=True, text=True, check=True).stdout.strip()
-
-    def _others_on_terminal(self):
-        """The processes other than the pane's shell that hold its terminal
-        open (Linux's /proc): under wine, the program, its console and the
-        server's hold on it while the console lasts."""
-        tty, shell = os.stat(self.flag("pane_tty")), self.pid()
-        return [pid for pid in (int(p) for p in os.listdir("/proc") if p.isdigit())
-                if pid != shell and _holds(pid, tty)]
-
-
-def _holds(pid, file):
-    """Whether process `pid` has the file of `file` (an os.stat) open; False
-    once it has gone.  By the file itself, not its name: a terminal's name
-    is taken again by a new one while a process still holds the old."""
-    try:
-        fds = os.listdir("/proc/%d/fd" % pid)
-    except OSError:
-        return False
-    for fd in fds:
-        try:
-            held = os.stat("/proc/%d/fd/%s" % (pid, fd))
-        except OSError:
-            continue
-        if (held.st_dev, held.st_ino) == (file.st_dev, file.st_ino):
-            return True
-    return False
-
-
-def _name(pid):
-    try:
-        with open("/proc/%d/cmdline" % pid, "rb") as f:
-            return f.read().replace(b"\0", b" ").decode(errors="replace").strip()
-    except OSError:
-        return "gone"
 
 
 def program_pid(pane):

@@ -130,14 +130,18 @@ def _hold_desktop(prefix):
     key only after wine's 10 s wait for a desktop.  With it, every program
     of the suite meets the same desktop, and the prefix's services are up
     before the first."""
-    holder = subprocess.Popen(["wine", "cmd", "/c", "echo up&pause>nul"], env=environment(prefix),
-                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    log = prefix + ".desktop.log"
+    with open(log, "wb") as errors:
+        holder = subprocess.Popen(["wine", "cmd", "/c", "echo up&pause>nul"],
+                                  env=dict(environment(prefix), WINEDEBUG="err+all,fixme-all"),
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=errors)
     up = holder.stdout.readline()
     holder.stdout.close()
     if not up.startswith(b"up"):
         holder.kill()
         holder.wait()
-        raise RuntimeError("wine cmd did not start in %s" % prefix)
+        with open(log, errors="replace") as f:
+            raise RuntimeError("wine cmd did not start in %s (%r):\n%s" % (prefix, up, f.read()[-4000:]))
     _holders[prefix] = holder
 
 
