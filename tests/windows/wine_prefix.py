@@ -1,7 +1,8 @@
 """A wine prefix of a test suite's own, for running the Windows programs.
 
 Each suite names its prefix (a folder under the build folder) in
-WINEPREFIX.  `start` makes it on first use and starts its wineserver;
+WINEPREFIX.  `start` makes it on first use (a copy of the one prefix made
+for all, beside it) and starts its wineserver;
 `stop` ends that and every Windows process in the prefix, and
 `stop_when_gone` makes sure that happens once the calling process has
 gone, however it went: at its normal end, on a signal, and after a
@@ -35,10 +36,10 @@ def wineserver():
 
 def start(prefix):
     """Starts the prefix's wineserver, to stay until `stop`, making the
-    prefix first if it is new (a few seconds), then the process that holds
-    its desktop, which starts the services every program there uses: no
-    standard stream of theirs is the caller's, so that no caller's pipe is
-    held open by them."""
+    prefix first if it is new (the build's first: a few seconds), then the
+    process that holds its desktop, which starts the services every program
+    there uses: no standard stream of theirs is the caller's, so that no
+    caller's pipe is held open by them."""
     os.makedirs(os.path.dirname(prefix), exist_ok=True)
     with _locked(prefix):
         if not _made(prefix):
