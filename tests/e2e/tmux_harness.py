@@ -26,9 +26,15 @@ same after a SIGKILL (what ctest sends on a timeout).
 The Windows edition's suite (tests/windows) runs these same tests against
 the .exe files: with SQUARE_WINE_PREFIX set, a program whose name ends in
 .exe runs through wine in that prefix, made once for the suite and started
-once, its wineserver stopped at the end however the suite ends; each Pane
-waits for the program's first frame before anything is typed, since wine's
-console drops the keys typed before it is up.  The expected screens still
+once, its wineserver stopped at the end however the suite ends.  Wine's
+console takes the terminal only once the program first waits for a key
+(its server sets the terminal raw then), after the first frame: a key
+typed before is echoed by the terminal itself, so in a wine suite a Pane
+types nothing before that, unless its program takes its keys elsewhere.
+At the end wine's server puts the terminal's modes back only once the
+console's last process has gone, after the program's end: a Windows
+program runs through tests/windows/wine_on_terminal, which ends once wine
+has let go of the terminal.  The expected screens still
 come from the Unix programs: NAME_MODEL_BIN names the program whose text
 dump stands for NAME_BIN's.
 """
@@ -113,8 +119,10 @@ def scratch_folder():
 # ==== Windows programs under wine ====
 
 WINE_PREFIX = os.environ.get("SQUARE_WINE_PREFIX")
+WINE_TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows")
+WINE_ON_TERMINAL = os.path.join(WINE_TOOLS, "wine_on_terminal")
 if WINE_PREFIX:
-    sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "windows"))
+    sys.path.insert(0, WINE_TOOLS)
     import wine_prefix
 _wine_watcher = None
 
@@ -143,8 +151,9 @@ def is_windows_program(argv):
 
 
 def command(argv):
-    """How `argv` is started: a Windows program through wine."""
-    return ["wine"] + list(argv) if is_windows_program(argv) else list(argv)
+    """How `argv` is started: a Windows program through wine, ending once
+    wine has let go of its terminal."""
+    return ["bash", WINE_ON_TERMINAL] + list(argv) if is_windows_program(argv) else list(argv)
 
 
 def shell_words(path):
@@ -347,10 +356,16 @@ def waits_after_input(trace):
 # ==== The terminal ====
 
 class Pane:
-    def __init__(self, argv, width=80, height=25, env=None, stdin=None, background=False):
+    def __init__(self, argv, width=80, height=25, env=None, stdin=None, background=False, wine_console=None):
         """`background`: the shell starts the program as a background job
         (`PROGRAM &`) and waits for `bg()`, `resume()` or `kill_stopped()`,
-        as a user at the shell would type them."""
+        as a user at the shell would type them.  `wine_console`: in a wine
+        suite, the program reads its keys from wine's console on this
+        terminal (by default, unless `stdin` is given): every key then waits
+        until that console has the terminal."""
+        if wine_console is None:
+            wine_console = bool(WINE_PREFIX) and stdin is None
+        self._awaiting_wine_console = wine_console
         self.width, self.height = width, height
         self.dir = scratch_folder()
         self.socket = "e2e-%d-%d" % (os.getpid(), time.monotonic_ns())
@@ -439,8 +454,14 @@ class Pane:
             shutil.rmtree(self.dir, ignore_errors=True)
 
     # Typing
+    def _send(self, *args):
+        if self._awaiting_wine_console:
+            self.wait_for(lambda: not self._terminal_echoes(), "wine's console to take the terminal", timeout=30)
+            self._awaiting_wine_console = False  # the console keeps the terminal to its end
+        self.tmux(*args)
+
     def type(self, text):
-        self.tmux("send-keys", "-l", "--", text)
+        self._send("send-keys", "-l", "--", text)
 
     def paste(self, text):
         """Pastes `text` (UTF-8) as tmux pastes its buffers: as fast as the
@@ -449,13 +470,13 @@ class Pane:
         with open(path, "w") as f:
             f.write(text)
         self.tmux("load-buffer", "-b", "paste", path)
-        self.tmux("paste-buffer", "-d", "-r", "-b", "paste")
+        self._send("paste-buffer", "-d", "-r", "-b", "paste")
 
     def keys(self, *names):
-        self.tmux("send-keys", *names)
+        self._send("send-keys", *names)
 
     def hex(self, *bytes_):
-        self.tmux("send-keys", "-H", *bytes_)
+        self._send("send-keys", "-H", *bytes_)
 
     def wait_stopped(self):
         """Waits until the program has stopped and the shell holds the terminal."""
@@ -579,6 +600,13 @@ class Pane:
     def stty_after(self):
         with open(self.files["after"]) as f:
             return f.read().strip()
+
+    def _terminal_echoes(self):
+        fd = os.open(self.flag("pane_tty"), os.O_RDWR | os.O_NOCTTY)
+        try:
+            return bool(termios.tcgetattr(fd)[3] & (termios.ECHO | termios.ICANON))
+        finally:
+            os.close(fd)
 
 
 def program_pid(pane):

@@ -98,7 +98,7 @@ class ConsoleModes(TerminalTestCase):
                 fifo = os.path.join(scratch_folder(), "keys")
                 os.mkfifo(fifo)
                 line = "exec 3<>%s; %s < %s" % (shlex.quote(fifo), shell_words(path), shlex.quote(fifo))
-                with Pane(["bash", "-c", line]) as pane:
+                with Pane(["bash", "-c", line], wine_console=False) as pane:
                     title = model_screens([path], "")[0]
                     pane.expect_screen(title, timeout=30)
                     column, row = pane.cursor()

@@ -1,7 +1,8 @@
 """A wine prefix of a test suite's own, for running the Windows programs.
 
 Each suite names its prefix (a folder under the build folder) in
-WINEPREFIX.  `start` makes it on first use and starts its wineserver;
+WINEPREFIX.  `start` makes it on first use (a copy of the one prefix made
+for all, beside it) and starts its wineserver;
 `stop` ends that and every Windows process in the prefix, and
 `stop_when_gone` makes sure that happens once the calling process has
 gone, however it went: at its normal end, on a signal, and after a
@@ -9,6 +10,7 @@ SIGKILL (what ctest sends on a timeout), through a watcher outside the
 process tree.
 """
 
+import contextlib
 import fcntl
 import os
 import shutil
@@ -34,31 +36,86 @@ def wineserver():
 
 def start(prefix):
     """Starts the prefix's wineserver, to stay until `stop`, making the
-    prefix first if it is new (a few seconds), then the process that holds
-    its desktop, which starts the services every program there uses: no
-    standard stream of theirs is the caller's, so that no caller's pipe is
-    held open by them."""
-    os.makedirs(prefix, exist_ok=True)
-    quiet = dict(env=environment(prefix), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                 stderr=subprocess.DEVNULL, timeout=180, check=True)
-    with open(prefix + ".lock", "w") as lock:
-        fcntl.flock(lock, fcntl.LOCK_EX)
-        if not os.path.exists(os.path.join(prefix, "system.reg")):
-            make(prefix, quiet)
+    prefix first if it is new (the build's first: a few seconds), then the
+    process that holds its desktop, which starts the services every program
+    there uses: no standard stream of theirs is the caller's, so that no
+    caller's pipe is held open by them."""
+    os.makedirs(os.path.dirname(prefix), exist_ok=True)
+    with _locked(prefix):
+        if not _made(prefix):
+            shared = os.path.join(os.path.dirname(prefix), SHARED)
+            with _locked(shared):
+                if not _made(shared):
+                    make(shared)
+            clone(shared, prefix)
         # The server first: the one a first wine program starts would stop a
         # few seconds after it, and another cannot start while it runs.
-        subprocess.run([wineserver(), "-p"], **quiet)
+        subprocess.run([wineserver(), "-p"], env=environment(prefix), stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=180, check=True)
         _hold_desktop(prefix)
 
 
-def make(prefix, quiet):
+# A prefix takes 700 MB, nearly all of it wine's libraries and programs
+# copied into drive_c; one for each suite filled the disk of a busy machine
+# (wineboot -i then fails with status 53: kernel32.dll not written).  So
+# the suites' prefixes are made once, as this one beside them, and each
+# suite's is a copy whose libraries and programs are hard links to its.
+SHARED = "made-once"
+# What wine installs and only reads after: shared.  Everything else (the
+# registry, which the server rewrites, the files the programs write) is
+# each prefix's own.
+_SHARED_FILES = (".dll", ".exe", ".drv", ".ocx", ".cpl", ".acm", ".tlb", ".nls", ".sys")
+
+
+@contextlib.contextmanager
+def _locked(prefix):
+    with open(prefix + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        yield
+
+
+def _made(prefix):
+    return os.path.exists(os.path.join(prefix, "system.reg"))
+
+
+def clone(made, prefix):
+    """Makes `prefix` a copy of the prefix `made`, whose server has gone:
+    its libraries and programs hard links, the rest copied.  The copy is
+    built beside the prefix and renamed to it whole."""
+    building = prefix + ".new"
+    shutil.rmtree(building, ignore_errors=True)
+    shutil.rmtree(prefix, ignore_errors=True)
+
+    def copy(source, target):
+        inside = os.path.relpath(source, made)
+        if inside.startswith("drive_c" + os.sep) and source.lower().endswith(_SHARED_FILES):
+            os.link(source, target)
+        else:
+            shutil.copy2(source, target)
+
+    # Not the name of the made prefix's server: each prefix has its own.
+    shutil.copytree(made, building, symlinks=True, copy_function=copy,
+                    ignore=lambda folder, names: ["wineserver"] if folder == made else [])
+    os.rename(building, prefix)
+
+
+def make(prefix):
     """Makes a new prefix, and waits until every process of its making has
     ended and its server has gone: wineboot returns while the desktop and
     the services it started still run, and they end a few seconds later.
     A suite so starts from a prefix at rest, as one left from an earlier
     run."""
-    subprocess.run(["wineboot", "-i"], **quiet)
-    subprocess.run([wineserver(), "-w"], **quiet)
+    os.makedirs(prefix, exist_ok=True)
+    # Wine's own errors kept, for a making that fails.
+    log = prefix + ".made.log"
+    with open(log, "wb") as out:
+        made = subprocess.run(["wineboot", "-i"], env=dict(environment(prefix), WINEDEBUG="err+all,fixme-all"),
+                              stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=180)
+    if made.returncode != 0:
+        with open(log, errors="replace") as f:
+            raise RuntimeError("wineboot -i ended with status %d in %s:\n%s" % (made.returncode, prefix, f.read()[-4000:]))
+    subprocess.run([wineserver(), "-w"], env=environment(prefix), stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=180, check=True)
 
 
 # The process that holds each started prefix's desktop, by prefix.
@@ -74,14 +131,18 @@ def _hold_desktop(prefix):
     key only after wine's 10 s wait for a desktop.  With it, every program
     of the suite meets the same desktop, and the prefix's services are up
     before the first."""
-    holder = subprocess.Popen(["wine", "cmd", "/c", "echo up&pause>nul"], env=environment(prefix),
-                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    log = prefix + ".desktop.log"
+    with open(log, "wb") as errors:
+        holder = subprocess.Popen(["wine", "cmd", "/c", "echo up&pause>nul"],
+                                  env=dict(environment(prefix), WINEDEBUG="err+all,fixme-all"),
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=errors)
     up = holder.stdout.readline()
     holder.stdout.close()
     if not up.startswith(b"up"):
         holder.kill()
         holder.wait()
-        raise RuntimeError("wine cmd did not start in %s" % prefix)
+        with open(log, errors="replace") as f:
+            raise RuntimeError("wine cmd did not start in %s (%r):\n%s" % (prefix, up, f.read()[-4000:]))
     _holders[prefix] = holder
 
 

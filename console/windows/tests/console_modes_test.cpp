@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -458,11 +457,12 @@ TEST(ConsoleEvents, after_the_runs_end_a_break_changes_nothing) {
 namespace {
 
 // An end of the process that waits, on the handler's thread, until the
-// test lets it go.
+// test lets it go; and a lock that tells when a thread has to wait for it.
 std::mutex g_order_lock;
 std::condition_variable g_order_changed;
 bool g_in_end_process = false;
 bool g_let_go = false;
+int g_waiting_for_the_lock = 0;
 std::vector<std::string> g_order;
 
 void note(const std::string& what) {
@@ -479,14 +479,35 @@ void wait_to_be_let_go() {
   g_order.push_back("process ended");
 }
 
+class WatchedLock {
+ public:
+  void lock() {
+    if (lock_.try_lock()) return;
+    {
+      std::lock_guard<std::mutex> guard(g_order_lock);
+      ++g_waiting_for_the_lock;
+      g_order_changed.notify_all();
+    }
+    lock_.lock();
+  }
+  void unlock() { lock_.unlock(); }
+
+ private:
+  std::mutex lock_;
+};
+
 }  // namespace
 
 // The main thread's end does not return (and the state is not destroyed)
-// while an event is still acting on it.
+// while an event is still acting on it.  The event is let go once the end
+// waits for it, or has returned without waiting.
 TEST(ConsoleEvents, the_runs_end_waits_for_an_event_under_way) {
+  g_in_end_process = g_let_go = false;
+  g_waiting_for_the_lock = 0;
+  g_order.clear();
   FakeConsole console(true, true);
   auto state = std::make_unique<ConsoleState>(console);
-  RunEvents events;
+  BasicRunEvents<WatchedLock> events;
   events.begin(*state);
   ASSERT_EQ(state->take(Drawing::Sequences), Drawing::Sequences);
   std::thread handler([&] { events.on_event(console_event::kClose, wait_to_be_let_go); });
@@ -498,10 +519,9 @@ TEST(ConsoleEvents, the_runs_end_waits_for_an_event_under_way) {
     events.end();
     note("run ended");
   });
-  // Time for an end that does not wait to show it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   {
-    std::lock_guard<std::mutex> guard(g_order_lock);
+    std::unique_lock<std::mutex> guard(g_order_lock);
+    g_order_changed.wait(guard, [] { return g_waiting_for_the_lock > 0 || !g_order.empty(); });
     g_let_go = true;
     g_order_changed.notify_all();
   }

@@ -22,7 +22,11 @@ inline constexpr std::uint32_t kCtrlC = 0, kCtrlBreak = 1, kClose = 2, kLogoff =
 // otherwise the console is put back and the process ends.  After the run's
 // end, a break changes nothing (the run's own status stands), and the
 // other events end the process, as Windows' own handler does.
-class RunEvents {
+//
+// `Lock` is std::mutex (RunEvents); the tests give one that shows when the
+// run's end waits for it.
+template <class Lock>
+class BasicRunEvents {
  public:
   // The run's console state, before it is taken.
   void begin(ConsoleState& state);
@@ -35,8 +39,45 @@ class RunEvents {
   void end();
 
  private:
-  std::mutex lock_;
+  Lock lock_;
   ConsoleState* state_ = nullptr;
 };
+
+using RunEvents = BasicRunEvents<std::mutex>;
+extern template class BasicRunEvents<std::mutex>;
+
+template <class Lock>
+void BasicRunEvents<Lock>::begin(ConsoleState& state) {
+  std::lock_guard<Lock> guard(lock_);
+  state_ = &state;
+}
+
+template <class Lock>
+bool BasicRunEvents<Lock>::on_event(std::uint32_t event, void (*end_process)()) {
+  // Held until the process is ended: the main thread's end waits for it.
+  std::lock_guard<Lock> guard(lock_);
+  switch (event) {
+    case console_event::kCtrlC:
+    case console_event::kCtrlBreak:
+      if (state_ == nullptr || state_->take_ctrl_c_as_key()) return true;
+      break;
+    case console_event::kClose:
+    case console_event::kLogoff:
+    case console_event::kShutdown:
+      break;
+    default:
+      return false;
+  }
+  if (state_ != nullptr) state_->end_abruptly();
+  end_process();
+  return true;
+}
+
+template <class Lock>
+void BasicRunEvents<Lock>::end() {
+  std::lock_guard<Lock> guard(lock_);
+  if (state_ != nullptr) state_->restore();
+  state_ = nullptr;
+}
 
 }  // namespace console::windows
