@@ -81,7 +81,7 @@ TEST(LineRead, takes_126_characters_and_refuses_the_127th) {
   const auto r = read(false, typed);
   EXPECT_EQ(r.text, std::string(126, 'a'));
   // 2 + 126 characters echoed fill row 1, 48 columns of row 2; then Enter.
-  EXPECT_EQ(r.run.waits[0].text, rows({"> " + std::string(78, 'a'), std::string(48, 'a'), "[" + std::string(79, 'a'),
+  EXPECT_EQ(r.run.waits[0].text, rows({std::string("> ").append(78, 'a'), std::string(48, 'a'), std::string("[").append(79, 'a'),
                                        std::string(47, 'a') + "]"}));
 }
 
@@ -206,7 +206,7 @@ class CountingDisplay : public RecordingDisplay {
 TEST(TypedAhead, keys_already_there_are_drawn_once_they_are_used_up) {
   // A paste far longer than a line, then Enter and a key; and the same
   // typed a key at a time, with a pause after each.
-  const std::string paste = "x" + std::string(5000, '7') + "\r" + "k";
+  const std::string paste = std::string("x").append(5000, '7').append("\rk");
   const auto program = [](Console& con) {
     con.write("> "_cp866);
     con.read_line();
