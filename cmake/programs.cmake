@@ -25,6 +25,8 @@
 #   RESULT_SCREENS <n>         the screens after the date, each left by a
 #                              key: a whole run's text dump is the title
 #                              and these
+#   PAGE_TITLE <text>          what the web page says of it, after its
+#                              name, in its list of programs
 #   FUZZ_SQUARE_MAX_LEN <n>)   the longest text worth giving its
 #                              computation's fuzz target (fuzz/: its folder's
 #                              fuzz/square_fuzz.cpp and fuzz/run_fuzz.cpp,
@@ -38,7 +40,7 @@
 # The executable <name> is src/main.cpp on this platform's terminal back end;
 # the web edition has its own entry point and links <name>_core alone.
 function(square_program name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "EXAMPLE_KEYS;EXAMPLE_SCREEN;RESULT_SCREENS;FUZZ_SQUARE_MAX_LEN"
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "EXAMPLE_KEYS;EXAMPLE_SCREEN;RESULT_SCREENS;PAGE_TITLE;FUZZ_SQUARE_MAX_LEN"
     "SOURCES;TESTS")
   if(NOT name IN_LIST SQUARE_PROGRAMS)
     message(FATAL_ERROR "square_program(${name}): ${name} is not in SQUARE_PROGRAMS")
@@ -48,9 +50,10 @@ function(square_program name)
     message(FATAL_ERROR "square_program(${name}): a program's name is lower-case letters, digits and _")
   endif()
   if(NOT ARG_SOURCES OR NOT ARG_TESTS OR NOT DEFINED ARG_EXAMPLE_KEYS OR NOT ARG_EXAMPLE_SCREEN
-     OR NOT ARG_RESULT_SCREENS MATCHES "^[1-9][0-9]*$" OR NOT ARG_FUZZ_SQUARE_MAX_LEN MATCHES "^[1-9][0-9]*$")
+     OR NOT ARG_RESULT_SCREENS MATCHES "^[1-9][0-9]*$" OR NOT ARG_PAGE_TITLE
+     OR NOT ARG_FUZZ_SQUARE_MAX_LEN MATCHES "^[1-9][0-9]*$")
     message(FATAL_ERROR "square_program(${name}) needs SOURCES, TESTS, EXAMPLE_KEYS, EXAMPLE_SCREEN, "
-                        "RESULT_SCREENS and FUZZ_SQUARE_MAX_LEN")
+                        "RESULT_SCREENS, PAGE_TITLE and FUZZ_SQUARE_MAX_LEN")
   endif()
   set(stages_file ${CMAKE_CURRENT_SOURCE_DIR}/tests/stages.json)
   if(NOT EXISTS ${stages_file})
@@ -76,16 +79,19 @@ function(square_program name)
   set_property(GLOBAL PROPERTY square_${name}_example_screen "${ARG_EXAMPLE_SCREEN}")
   set_property(GLOBAL PROPERTY square_${name}_result_screens "${ARG_RESULT_SCREENS}")
   set_property(GLOBAL PROPERTY square_${name}_fuzz_square_max_len "${ARG_FUZZ_SQUARE_MAX_LEN}")
+  set_property(GLOBAL PROPERTY square_${name}_page_title "${ARG_PAGE_TITLE}")
 
   # Its entry in programs.json; reading the stages checks that they are JSON.
   file(READ ${stages_file} stages)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${stages_file})
   _square_json_string(keys "${ARG_EXAMPLE_KEYS}")
+  _square_json_string(page_title "${ARG_PAGE_TITLE}")
   set(entry "{}")
   string(JSON entry SET "${entry}" name "\"${name}\"")
   string(JSON entry SET "${entry}" example_keys "${keys}")
   string(JSON entry SET "${entry}" example_screen ${ARG_EXAMPLE_SCREEN})
   string(JSON entry SET "${entry}" result_screens ${ARG_RESULT_SCREENS})
+  string(JSON entry SET "${entry}" page_title "${page_title}")
   string(JSON entry SET "${entry}" stages "${stages}")
   set_property(GLOBAL PROPERTY square_${name}_entry "${entry}")
 endfunction()

@@ -112,8 +112,9 @@ class WaysOut(TerminalTestCase):
             pid = program_pid(pane)
             for sig in ignored:
                 os.kill(pid, sig)
-            if LINUX:
+            if LINUX and not emulated(pid):
                 # Still ignored, so the kernel dropped them as they were sent.
+                # (An emulator takes every signal in handlers of its own.)
                 self.assertEqual(ignored_signals(pid) & set(ignored), set(ignored))
             pane.expect_screen(title)
             pane.type("x12031985\r")
@@ -136,6 +137,11 @@ def ignored_signals(pid):
     with open("/proc/%d/status" % pid) as f:
         mask = int(next(l for l in f if l.startswith("SigIgn:")).split()[1], 16)
     return {s for s in signal.Signals if mask & (1 << (s - 1))}
+
+
+def emulated(pid):
+    """Whether the process is a program run by an emulator (QEMU's user mode)."""
+    return "qemu" in os.path.basename(os.readlink("/proc/%d/exe" % pid))
 
 
 def given_back(screen, height=25):

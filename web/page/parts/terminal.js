@@ -1,13 +1,10 @@
-// The emulator: an 80×25 terminal in the page's box, the editions it
-// runs, and the page's elements that the parts share.
+// The emulator: an 80×25 terminal in the page's box, and the page's
+// elements that the parts share.
 
 const COLUMNS = 80;
 const ROWS = 25;
-const EDITIONS = {
-  squarebox: {entry: 'run_squarebox', title: 'squarebox: квадрат в рамке'},
-  squaregrid: {entry: 'run_squaregrid', title: 'squaregrid: квадрат на одной странице'},
-};
-const DEFAULT_EDITION = 'squarebox';
+// EDITIONS and DEFAULT_EDITION, the programs, come before this part
+// (editions.js, made from the build's list of programs).
 
 const statusLine = document.getElementById('status');
 const restartButton = document.getElementById('restart');
