@@ -66,7 +66,7 @@ class ReadingDump : public TextDumpDisplay {
 
 }  // namespace
 
-BrowserKeySource::BrowserKeySource() : decoder_(Encoding::utf8_encoding().decoder()) {}
+BrowserKeySource::BrowserKeySource() : KeyLoop(Timing::Keyboard), decoder_(Encoding::utf8_encoding().decoder()) {}
 
 KeyLoop::Taken BrowserKeySource::take_input() {
   char buffer[4096];

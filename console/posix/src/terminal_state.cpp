@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/posix/readiness.hpp"
+
 namespace console::posix {
 namespace {
 
@@ -74,8 +76,17 @@ void on_resize_signal(int) {
 
 // Both ends close on exec; the write end never blocks a handler (a full
 // pipe already wakes the wait), and the read end is emptied without a wait.
+// A read end that the wait for keys cannot watch (select() past
+// FD_SETSIZE) is no use: then there is none, and a signal still ends the
+// wait it comes in.
 void open_self_pipe(int (&fds)[2]) {
   if (pipe(fds) != 0) {
+    fds[0] = fds[1] = -1;
+    return;
+  }
+  if (!watchable(fds[0])) {
+    ::close(fds[0]);
+    ::close(fds[1]);
     fds[0] = fds[1] = -1;
     return;
   }

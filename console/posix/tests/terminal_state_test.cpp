@@ -9,20 +9,26 @@
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
+#include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "console/posix/terminal.hpp"
 #include "console/testing.hpp"
 #include "pseudo_terminal.hpp"
+#include "signal_storm.hpp"
 
 using console::posix::TerminalState;
 using console::posix::testing::PseudoTerminal;
@@ -36,14 +42,20 @@ bool same_modes(const termios& a, const termios& b) {
 
 // Runs `body` in a child process in a process group of its own: should a
 // terminal state there stop its job, it stops the child and nothing else.
-// The child's failures show in the output and fail the test.
+// The child's failures show in the output and fail the test; so does an
+// exception out of `body`.
 void in_own_process_group(const std::function<void()>& body) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     setpgid(0, 0);
     alarm(10);
-    body();
+    try {
+      body();
+    } catch (...) {  // never back into the test runner's copy in this process
+      ADD_FAILURE() << "an exception ended the body";
+      _exit(1);
+    }
     _exit(::testing::Test::HasFailure() ? 1 : 0);
   }
   int status = 0;
@@ -406,4 +418,76 @@ TEST(TerminalState, a_resize_or_resume_just_before_the_wait_for_keys_wakes_it) {
               console::KeyLoop::Waited::Woken);
     EXPECT_TRUE(state.take_redraw_request());
   }
+}
+
+// With every descriptor up to FD_SETSIZE taken (inherited ones: a shell
+// with a raised limit, a service manager), the self-pipe and the keys'
+// pipe are past it: the keys are read all the same.
+TEST(TerminalState, keys_are_read_with_every_descriptor_below_fd_setsize_taken) {
+  in_own_process_group([] {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlim_t wanted = FD_SETSIZE + 16;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted) GTEST_SKIP() << "the limit of descriptors is too low";
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) limit.rlim_cur = wanted;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    for (int fd = open("/dev/null", O_RDONLY); fd >= 0 && fd < FD_SETSIZE - 1; fd = open("/dev/null", O_RDONLY)) {
+    }
+    TerminalState state(-1, -1);
+    int keys_pipe[2];
+    ASSERT_EQ(pipe(keys_pipe), 0);
+    ASSERT_GE(keys_pipe[0], FD_SETSIZE);
+    console::posix::FdKeySource keys(keys_pipe[0], console::KeyDecoder(), false, &state);
+    ASSERT_EQ(write(keys_pipe[1], "a", 1), 1);
+    close(keys_pipe[1]);
+    EXPECT_EQ(keys.next_key(), console::Key::character('a'));
+    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::StreamEnded));
+    state.restore();
+  });  // the child's descriptors end with it
+}
+
+// A lone Esc typed while resizes keep coming (a window's edge dragged) is
+// the Esc key: the 40 ms count from the Esc, not from each wake-up.
+TEST(TerminalState, a_lone_esc_is_a_key_while_resizes_keep_coming) {
+  in_own_process_group([] {
+    PseudoTerminal tty;
+    TerminalState state(tty.slave, tty.slave);
+    console::posix::FdKeySource keys(tty.slave, console::KeyDecoder(), true, &state);
+    tty.type("\x1b");
+    std::atomic<bool> taken{false};
+    // Should the Esc still be pending after five seconds, "9" follows it,
+    // and the two make Alt+9.
+    std::thread typist([&] {
+      for (int i = 0; i < 500 && !taken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (!taken) tty.type("9");
+    });
+    console::Key key;
+    {
+      const console::posix::testing::SignalStorm storm(SIGWINCH, std::chrono::milliseconds(5));
+      do key = keys.next_key();
+      while (key.type == console::Key::Type::Wakeup || key.type == console::Key::Type::Redraw);
+    }
+    taken = true;
+    typist.join();
+    EXPECT_EQ(key, console::Key::of(console::Key::Type::Escape));
+    state.restore();
+  });
+}
+
+// The wake-up a resize leaves is taken by the wait it ends: the next wait
+// waits again instead of waking at once, for ever (a busy loop).
+TEST(TerminalState, a_wake_up_ends_one_wait_only) {
+  in_own_process_group([] {
+    TerminalState state(-1, -1);
+    int keys_pipe[2];
+    ASSERT_EQ(pipe(keys_pipe), 0);
+    console::posix::FdKeySource keys(keys_pipe[0], console::KeyDecoder(), false, &state);
+    raise(SIGWINCH);
+    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Redraw));
+    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Wakeup));
+    EXPECT_EQ(console::posix::wait_readable(keys_pipe[0], state.wakeup_fd(), 0), console::KeyLoop::Waited::TimedOut);
+    close(keys_pipe[0]);
+    close(keys_pipe[1]);
+    state.restore();
+  });
 }

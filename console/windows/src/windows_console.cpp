@@ -142,8 +142,9 @@ class ConsoleInput : public DrainedInput {
   explicit ConsoleInput(HANDLE input) : input_(input) {}
   void flush() override { FlushConsoleInputBuffer(input_); }
   // The console's input handle is signalled while its buffer holds a record.
-  bool input_within(std::chrono::milliseconds time) override {
-    return WaitForSingleObject(input_, static_cast<DWORD>(time.count())) == WAIT_OBJECT_0;
+  Arrival input_within(std::chrono::milliseconds time) override {
+    return WaitForSingleObject(input_, static_cast<DWORD>(time.count())) == WAIT_OBJECT_0 ? Arrival::Input
+                                                                                          : Arrival::None;
   }
 
  private:
@@ -177,18 +178,11 @@ KeyLoop::Taken PipeKeySource::take_input() {
   return bytes_waiting() == Bytes::Waiting ? read_bytes() : Taken::None;
 }
 
-KeyLoop::Waited PipeKeySource::wait_input(int timeout_ms) {
-  for (int waited = 0;; waited += 5) {
-    const Bytes bytes = bytes_waiting();
-    if (bytes == Bytes::Waiting) return Waited::Input;
-    if (bytes == Bytes::Unknown || timeout_ms < 0) {
-      // The read itself waits; the end it may find is taken next.
-      at_end_ = read_bytes() == Taken::Ended;
-      return Waited::Input;
-    }
-    if (waited >= timeout_ms) return Waited::TimedOut;
-    Sleep(5);
-  }
+// The loop gives a pipe no time limit (only its bytes decide), so the read
+// itself waits; the end it may find is taken next.
+KeyLoop::Waited PipeKeySource::wait_input(int) {
+  at_end_ = read_bytes() == Taken::Ended;
+  return Waited::Input;
 }
 
 KeyLoop::Taken PipeKeySource::read_bytes() {

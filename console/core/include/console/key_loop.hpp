@@ -4,6 +4,7 @@
 // for more or a wake-up.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -14,15 +15,23 @@ namespace console {
 
 class KeyLoop : public KeySource {
  public:
+  // Whether a pause means anything.  A keyboard's Esc is told from the
+  // start of a sequence by the time that follows it; the bytes of a file
+  // or a pipe are data, which a writer may deliver at any pace, so there
+  // only the bytes decide.
+  enum class Timing : std::uint8_t { Keyboard, BytesOnly };
+  using Clock = std::chrono::steady_clock::time_point (*)();
+
+  explicit KeyLoop(Timing timing, Clock clock = std::chrono::steady_clock::now) : timing_(timing), clock_(clock) {}
+
   Key next_key() final;
   bool key_ready() final;
   void discard_pending() override;
 
   enum class Taken : std::uint8_t {
-    Some,         // input was given to the parser
-    None,         // there is none now
-    Ended,        // the input has ended, for good
-    Interrupted,  // a signal cut the read short
+    Some,   // input was given to the parser
+    None,   // there is none now
+    Ended,  // the input has ended, for good
   };
   enum class Waited : std::uint8_t {
     Input,     // input is there, or was taken in while waiting
@@ -45,7 +54,20 @@ class KeyLoop : public KeySource {
 
  private:
   Taken take();
+  Waited wait();
+  void tell_quiet(int at_least_ms);
+  void input_came() {
+    quiet_since_ = clock_();
+    told_ms_ = 0;
+  }
+
+  Timing timing_;
+  Clock clock_;
   bool ended_ = false;
+  // The pause since the last input, which a wake-up does not cut short:
+  // when it began, and how much of it the parser has been told.
+  std::chrono::steady_clock::time_point quiet_since_ = clock_();
+  int told_ms_ = 0;
 };
 
 }  // namespace console

@@ -8,10 +8,12 @@
 
 #include "console/byte_sink.hpp"
 #include "console/console.hpp"
+#include "console/input_drain.hpp"
 #include "console/io_error.hpp"
 #include "console/key_loop.hpp"
 #include "console/keys.hpp"
 #include "console/terminal_display.hpp"
+#include "console/posix/readiness.hpp"
 #include "console/posix/terminal_state.hpp"
 #include "console/text_dump.hpp"
 
@@ -22,7 +24,8 @@ namespace console::posix {
 class FdKeySource : public KeyLoop {
  public:
   FdKeySource(int fd, KeyDecoder decoder, bool terminal, TerminalState* state = nullptr)
-      : fd_(fd), terminal_(terminal), state_(state), decoder_(std::move(decoder)) {}
+      : KeyLoop(terminal ? Timing::Keyboard : Timing::BytesOnly),
+        fd_(fd), terminal_(terminal), state_(state), decoder_(std::move(decoder)) {}
 
  private:
   KeyParser& parser() override { return decoder_; }
@@ -37,10 +40,16 @@ class FdKeySource : public KeyLoop {
   KeyDecoder decoder_;
 };
 
-// Waits until `fd` is readable, `wakeup_fd` (if not -1) is, or a signal
-// comes, at most `timeout_ms` (-1: no limit).  A wake-up is taken from the
-// state's pipe.  select(), not poll(): macOS polls no terminal.
-KeyLoop::Waited wait_readable(int fd, int wakeup_fd, int timeout_ms);
+// A terminal's input queue, for the drain at the end of a run.
+class TerminalInput : public DrainedInput {
+ public:
+  explicit TerminalInput(int fd) : fd_(fd) {}
+  void flush() override;
+  Arrival input_within(std::chrono::milliseconds time) override;
+
+ private:
+  int fd_;
+};
 
 // Bytes written to a file descriptor: a file, a pipe, a terminal.
 class FdSink : public ByteSink {

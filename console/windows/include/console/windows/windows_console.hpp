@@ -97,9 +97,10 @@ class Win32InputRecords : public ConsoleInputRecords {
 class ConsoleKeySource : public KeyLoop {
  public:
   explicit ConsoleKeySource(HANDLE input, HANDLE window = nullptr)
-      : input_(input), win32_(input, window), console_(win32_) {}
+      : KeyLoop(Timing::Keyboard), input_(input), win32_(input, window), console_(win32_) {}
   // On a stand-in console; the input is not drained at the end.
-  explicit ConsoleKeySource(ConsoleInputRecords& console) : input_(nullptr), win32_(nullptr, nullptr), console_(console) {}
+  explicit ConsoleKeySource(ConsoleInputRecords& console)
+      : KeyLoop(Timing::Keyboard), input_(nullptr), win32_(nullptr, nullptr), console_(console) {}
 
  private:
   KeyParser& parser() override { return mapper_; }
@@ -129,7 +130,7 @@ class ConsoleKeySource : public KeyLoop {
 // Keys from a pipe or a file, as UTF-8 bytes through the key decoder.
 class PipeKeySource : public KeyLoop {
  public:
-  explicit PipeKeySource(HANDLE input) : input_(input) { decoder_.take_byte_order_mark(); }
+  explicit PipeKeySource(HANDLE input) : KeyLoop(Timing::BytesOnly), input_(input) { decoder_.take_byte_order_mark(); }
 
  private:
   KeyParser& parser() override { return decoder_; }
@@ -137,8 +138,7 @@ class PipeKeySource : public KeyLoop {
   Bytes bytes_waiting() const;
   // What a pipe holds, or the next bytes of a file.
   Taken take_input() override;
-  // In ReadFile, taking in what it gives, where there is no limit or the
-  // input cannot be asked whether bytes wait.
+  // In ReadFile, taking in what it gives.
   Waited wait_input(int timeout_ms) override;
   // Reads once, waiting for bytes where there are none.
   Taken read_bytes();
