@@ -235,14 +235,48 @@ class Sizes(unittest.TestCase):
                 status, output, _, _ = run_on_pty([path], keys.encode(), env={"TERM": "dumb"}, keys_on_terminal=True)
                 self.assertEqual(status, 0)
                 self.assertNotIn(b"\x1b", output)
-                # The pages of a pipe's dump, and the prompt after the title:
-                # the user reading the terminal is told what to type.
-                pages = model_screens([path], keys)
-                pages.insert(1, screen_at_read([path], "x"))
-                want = "".join("\n".join(p) + "\n\f\n" for p in pages)
+                # The pages of a pipe's dump, and between the title and the
+                # results the prompt as the last line: the user reading the
+                # terminal is told what to type.  The date follows it as far
+                # as it was read key by key (typed at once, not at all).
+                pages = ["\n".join(p) + "\n\f\n" for p in model_screens([path], keys)]
+                above, prompt = line_read([path], "x")
+                date = keys[1:keys.index("\r")]
                 # Line ends as text on a terminal: CR LF, or the text staircases.
-                self.assertEqual(output.decode(), want.replace("\n", "\r\n"))
+                shown = output.decode().split("\r\n")
+                head = (pages[0] + "".join(row + "\n" for row in above)).split("\n")[:-1]
+                self.assertEqual(shown[:len(head)], head)
+                echoed = shown[len(head)]
+                self.assertTrue(echoed.startswith(prompt) and date.startswith(echoed[len(prompt):]), echoed)
+                self.assertEqual(shown[len(head) + 1:], "".join(pages[1:]).split("\n"))
 
+    def test_on_a_dumb_terminal_the_prompt_and_the_keys_typed_are_in_view(self):
+        for program, path in PROGRAMS.items():
+            # TERM set for the program itself: tmux gives its panes its own.
+            with self.subTest(program=program), Pane(["env", "TERM=dumb"] + command([path])) as pane:
+                title = model_screens([path], "")[0]
+                # A page, then its break's line ends (a terminal takes FF as
+                # a line feed), the cursor on the row after them.
+                pane.expect_screen((title + ["", "", ""])[-25:], timeout=30)
+                pane.type("x")
+                above, prompt = line_read([path], "x")
+                lines = title + ["", ""] + above
+                pane.expect_screen((lines + [prompt.rstrip(" ")])[-25:])
+                pane.type("1203")
+                pane.expect_screen((lines + [prompt + "1203"])[-25:])
+                pane.type("1985\r" + {"squarebox": "kk", "squaregrid": "k"}[program])
+                self.assertEqual(pane.wait_exit(timeout=30), 0)
+
+
+def line_read(argv, keys):
+    """The screen at a line read after `keys`, as a dump read as it comes
+    shows it: the rows above the cursor's, and the cursor's row up to the
+    cursor, blanks and all (where Ctrl-C writes its "^C")."""
+    last = model_screens(argv, keys + "\x03")[-1]
+    ends = [i for i, row in enumerate(last) if row.endswith("^C")]
+    if len(ends) != 1:
+        raise AssertionError("no single row ends with ^C:\n" + "\n".join(last))
+    return last[:ends[0]], last[ends[0]][:-2]
 
 
 @unittest.skipIf(WINDOWS, "locales are Unix's")

@@ -134,21 +134,37 @@ TEST(TextDump, writes_the_screen_at_each_wait_and_at_the_end_only_when_it_change
   EXPECT_EQ(out.take(), "");  // only a dump read as it comes shows the prompts
 }
 
-TEST(TextDump, read_as_it_comes_it_shows_the_screen_at_each_line_read_too) {
+// Read as it comes (a dumb terminal), the dump ends at the prompt at each
+// line read, and what is typed there follows it as it is typed: the user
+// sees the prompt last and their keys after it.
+TEST(TextDump, read_as_it_comes_it_shows_the_prompt_last_and_the_keys_typed_after_it) {
   struct StringSink : console::ByteSink {
     void write(std::string_view bytes) override { sent += bytes; }
     std::string sent;
-  } out;
-  console::TextDumpDisplay dump(out, true);
-  console::testing::ScriptedKeys keys("x\r12\r ");
-  console::run_program(
-      [](console::Console& con) {
-        con.wait_key();
-        con.write("Date: "_cp866);
-        con.read_word();  // an empty line, then the word: the prompt once
-        con.wait_key();
-      },
-      keys, dump);
+  };
   const auto page = [](std::initializer_list<std::string_view> rows) { return console::testing::rows(rows) + "\n\f\n"; };
-  EXPECT_EQ(out.sent, page({}) + page({"Date:"}) + page({"Date:", "12"}));
+  const auto program = [](console::Console& con) {
+    con.wait_key();
+    con.write("Title\n\nDate: "_cp866);
+    con.read_word();  // an empty line, then the word: the prompt once
+    con.wait_key();
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string_view> bursts;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"typed ahead", {"x\r12\r "}, page({}) + "Title\n\nDate: \n" + page({"Title", "", "Date:", "12"})},
+      {"typed key by key", {"x", "1", "2", "\x7f", "\x7f", "\xD0\x96", "3", "\r", " "},
+       page({}) + "Title\n\nDate: 12\b \b\b \bЖ3\n" + page({"Title", "", "Date: Ж3"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StringSink out;
+    console::TextDumpDisplay dump(out, true);
+    console::testing::ScriptedKeys keys(c.bursts);
+    console::run_program(program, keys, dump);
+    EXPECT_EQ(out.sent, c.shown);
+  }
 }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <deque>
 #include <future>
+#include <thread>
 #include <vector>
 
 #include "console/input_drain.hpp"
@@ -124,18 +125,20 @@ struct Pipe {
 
 }  // namespace
 
-// An Esc alone from a pipe that stays open is the Esc key once its time is
-// up: the wait for more bytes ends.
-TEST(PipeKeySource, a_lone_esc_from_a_pipe_that_stays_open_is_the_esc_key) {
+// From a pipe only the bytes decide: an Esc that a pause follows is still
+// the Alt of the next byte, and the Esc key once the input ends.  (A pause
+// that a loaded machine shortens lets a fault through, never fails.)
+TEST(PipeKeySource, a_lone_esc_from_a_pipe_waits_for_the_next_byte_or_the_end) {
   Pipe pipe;
   PipeKeySource keys(pipe.read_end);
   pipe.write("\x1b");
   std::future<Key> key = std::async(std::launch::async, [&] { return keys.next_key(); });
-  const bool in_time = key.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-  if (!in_time) pipe.close_write_end();  // the read waiting for ever ends, and with it the test
-  EXPECT_TRUE(in_time) << "the wait for a second byte never timed out";
-  EXPECT_EQ(key.get(), Key::of(Key::Type::Escape));
+  std::this_thread::sleep_for(std::chrono::milliseconds(4 * console::KeyDecoder::kEscapeTimeoutMs));
+  pipe.write("x");
+  EXPECT_EQ(key.get(), Key::of(Key::Type::Other));
+  pipe.write("\x1b");
   pipe.close_write_end();
+  EXPECT_EQ(keys.next_key(), Key::of(Key::Type::Escape));
   EXPECT_EQ(keys.next_key(), Key::of(Key::Type::StreamEnded));
 }
 
