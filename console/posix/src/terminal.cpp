@@ -66,6 +66,7 @@ KeyLoop::Taken FdKeySource::take_input() {
   return Taken::None;
 }
 
+// Refused, the terminal hung up: then nothing it holds can reach the shell.
 void TerminalInput::flush() { tcflush(fd_, TCIFLUSH); }
 
 DrainedInput::Arrival TerminalInput::input_within(std::chrono::milliseconds time) {

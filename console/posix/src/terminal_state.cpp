@@ -31,6 +31,16 @@ constexpr int kEndingSignals[] = {
 #endif
 };
 
+// Async-signal-safe: tcsetattr until it is done or refused (EIO: the
+// terminal hung up).  A signal that cuts it short is no refusal; from the
+// background that signal is the terminal's SIGTTOU, whose handler stops the
+// job, so the next try is made in the foreground.
+bool set_modes(int fd, int when, const termios& modes) {
+  while (tcsetattr(fd, when, &modes) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
 void set_action(int sig, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
@@ -191,8 +201,9 @@ bool TerminalState::take_terminal() {
     if (continued_ == continued) return false;
   }
   if (has_modes_ && !raw_in_force_) {
-    // TCSANOW, not TCSAFLUSH: keys typed ahead are kept.
-    tcsetattr(input_fd_, TCSANOW, &raw_);
+    // TCSANOW, not TCSAFLUSH: keys typed ahead are kept.  Refused, the
+    // terminal is not the program's: it is not taken.
+    if (!set_modes(input_fd_, TCSANOW, raw_)) return false;
     raw_in_force_ = 1;
     if (taken_) redraw_ = 1;  // the shell had the terminal meanwhile
   }
@@ -244,8 +255,8 @@ void TerminalState::restore_from_signal() {
     const ssize_t ignored = ::write(output_fd_, sequence_[i], static_cast<std::size_t>(length_[i]));
     (void)ignored;
   }
-  if (raw_in_force_) tcsetattr(input_fd_, TCSANOW, &saved_);
-  raw_in_force_ = 0;
+  // Refused, raw mode is still in force, for restore() to try again.
+  if (raw_in_force_ && set_modes(input_fd_, TCSANOW, saved_)) raw_in_force_ = 0;
 }
 
 // A resume: the terminal is taken back only in the foreground; a job
@@ -253,17 +264,16 @@ void TerminalState::restore_from_signal() {
 void TerminalState::take_back_from_signal() {
   continued_ = continued_ + 1;
   if (!in_foreground()) return;
-  if (has_modes_ && !restored_) {
-    tcsetattr(input_fd_, TCSANOW, &raw_);
-    raw_in_force_ = 1;
-  }
+  // Refused, raw mode is not in force, and take_terminal() tries again.
+  if (has_modes_ && !restored_ && set_modes(input_fd_, TCSANOW, raw_)) raw_in_force_ = 1;
   request_redraw();
 }
 
 void TerminalState::restore() {
   if (restored_) return;
   restored_ = 1;
-  if (raw_in_force_ && in_foreground()) tcsetattr(input_fd_, TCSADRAIN, &saved_);
+  // Refused (the terminal hung up), there is no terminal left to put back.
+  if (raw_in_force_ && in_foreground()) set_modes(input_fd_, TCSADRAIN, saved_);
   raw_in_force_ = 0;
   put_back_handlers();
   length_[0] = 0;

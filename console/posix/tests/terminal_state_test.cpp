@@ -89,7 +89,9 @@ TEST(TerminalState, raw_mode_passes_every_byte_as_typed_whatever_was_left_on) {
     // are keys, not signals, flow control or a quote.
     const std::string typed = "A\r\n\xD0\x96\x03\x1a\x1c\x13\x11\x16z";
     EXPECT_EQ(tty.typed_through(typed), typed);
-    EXPECT_EQ(tty.echoed(), "");
+    // Anything echoed would be at the far end before what is written after.
+    ASSERT_EQ(write(tty.slave, "m", 1), 1);
+    EXPECT_EQ(tty.typed_back("m"), "m");
     // No pseudo-terminal sends a break: that it would be no signal shows in the modes alone.
     EXPECT_EQ(tty.modes().c_iflag & BRKINT, 0u);
     state.restore();
@@ -120,6 +122,19 @@ TEST(TerminalState, a_resume_after_restore_leaves_the_modes_as_restored) {
     EXPECT_TRUE(same_modes(tty.modes(), before));
     EXPECT_TRUE(state.take_terminal());
     EXPECT_TRUE(same_modes(tty.modes(), before));
+  });
+}
+
+// A mode change the terminal refuses (EIO: it hung up) is not taken for
+// done: the terminal is not taken, and no frame is drawn as if in raw mode.
+TEST(TerminalState, a_terminal_that_refuses_raw_mode_is_not_taken) {
+  in_own_process_group([] {
+    PseudoTerminal tty;
+    TerminalState state(tty.slave, tty.slave);
+    state.restore_from_signal();  // as a stop does
+    tty.hang_up();
+    EXPECT_FALSE(state.take_terminal());
+    state.restore();
   });
 }
 
