@@ -8,7 +8,7 @@ Key KeyLoop::next_key() {
   KeyParser& keys = parser();
   for (;;) {
     if (auto key = keys.next()) return *key;
-    if (auto key = before_wait(ended_)) return *key;
+    if (auto key = before_wait()) return *key;
     if (ended_) return Key::of(Key::Type::StreamEnded);
     // What is there already is taken without a wait.
     if (take() != Taken::None) continue;

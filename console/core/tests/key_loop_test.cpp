@@ -42,6 +42,7 @@ class ScriptedInput : public KeyLoop {
 
   std::vector<int> timeouts;  // what each wait was given
   int takes = 0;
+  bool ended = false;         // the input is at its end
 
  private:
   console::KeyParser& parser() override { return decoder_; }
@@ -52,12 +53,12 @@ class ScriptedInput : public KeyLoop {
       there_.clear();
       return Taken::Some;
     }
-    return ended_ ? Taken::Ended : Taken::None;
+    return ended ? Taken::Ended : Taken::None;
   }
   Waited wait_input(int timeout_ms) override {
     timeouts.push_back(timeout_ms);
     if (steps_.empty()) {
-      ended_ = true;
+      ended = true;
       return Waited::Input;
     }
     const Step step = steps_.front();
@@ -74,7 +75,6 @@ class ScriptedInput : public KeyLoop {
   std::string there_;
   std::deque<Step> steps_;
   bool taken_in_wait_;
-  bool ended_ = false;
 };
 
 // Every key up to the end of the input.
@@ -173,7 +173,10 @@ TEST(KeyLoop, a_key_is_ready_when_what_is_there_already_decodes_to_one) {
     EXPECT_TRUE(keys.timeouts.empty()) << "it waited";
   }
   ScriptedInput ended(Timing::Keyboard, "", {});
+  ended.ended = true;
+  EXPECT_TRUE(ended.key_ready());
   EXPECT_EQ(ended.next_key(), k(T::StreamEnded));
   EXPECT_TRUE(ended.key_ready());
   EXPECT_EQ(ended.next_key(), k(T::StreamEnded));
+  EXPECT_EQ(ended.takes, 1) << "the end is taken once";
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -246,6 +249,19 @@ TEST(KeyDecoderByteOrderMark, utf16_keys_are_refused_with_a_reason) {
       EXPECT_STREQ(error.what, "read error");
       EXPECT_STREQ(error.reason, "the keys must be UTF-8, not UTF-16");
     }
+  }
+  // In a one-byte set FF and FE are letters (KOI8-R's Ъ and Ч, CP1251's я
+  // and ю), and no set of one byte has a mark: the first key is a letter.
+  std::array<std::int16_t, 128> koi8{};
+  koi8.fill(-1);
+  koi8[0xFF - 0x80] = 0x9A;  // Ъ
+  koi8[0xFE - 0x80] = 0x97;  // Ч
+  for (const std::string_view start : {"\xFF\xFE", "\xFE\xFF"}) {
+    KeyDecoder one_byte(koi8);
+    one_byte.take_byte_order_mark();
+    one_byte.feed(start);
+    EXPECT_EQ(one_byte.next(), Key::character(start[0] == '\xFF' ? '\x9A' : '\x97'));
+    EXPECT_EQ(one_byte.next(), Key::character(start[0] == '\xFF' ? '\x97' : '\x9A'));
   }
   KeyDecoder later;
   later.take_byte_order_mark();

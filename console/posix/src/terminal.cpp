@@ -31,11 +31,11 @@ void write_all(int fd, const char* bytes, std::size_t size) {
 
 // ==== Keys from a file descriptor ====
 
-std::optional<Key> FdKeySource::before_wait(bool ended) {
+std::optional<Key> FdKeySource::before_wait() {
   if (!state_) return std::nullopt;
   // Taken first: a job stopped here from the background comes back with
   // a redraw to do.
-  if (terminal_ && !ended && !state_->take_terminal()) throw IoError{"read error", EIO};
+  if (terminal_ && !state_->take_terminal()) throw IoError{"read error", EIO};
   if (state_->take_redraw_request()) return Key::of(Key::Type::Redraw);
   return std::nullopt;
 }

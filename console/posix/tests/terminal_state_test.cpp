@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -264,19 +265,25 @@ TEST(TerminalState, restore_from_the_background_leaves_the_terminal_alone_and_en
 
 // The same session, where the job holds the terminal and is then put in the
 // background while it runs (a job that stopped takes itself there): its
-// next frame or read stops it before it touches the terminal (with SIGSTOP
-// where the terminal's own stops are ignored), and is done once the job is
-// in the foreground again.
-TEST(TerminalState, a_frame_or_a_read_from_the_background_waits_for_the_foreground) {
+// next frame, read or drain of the input stops it before it touches the
+// terminal (with SIGSTOP where the terminal's own stops are ignored), and
+// is done once the job is in the foreground again.  Continued in the
+// background first (bg), it stops itself again each time.
+TEST(TerminalState, a_frame_a_read_or_a_drain_from_the_background_waits_for_the_foreground) {
+  enum class Act : std::uint8_t { Frame, Read, Drain };
   struct Case {
     const char* what;
-    bool read;
+    Act act;
     bool stops_ignored;  // SIGTTOU and SIGTTIN, as a script's job control leaves them
+    int bgs;             // times continued in the background before fg
   };
-  for (const Case& each : {Case{"a frame", false, false}, Case{"a read", true, false},
-                           Case{"a frame with the terminal's stops ignored", false, true}}) {
+  for (const Case& each : {Case{"a frame", Act::Frame, false, 0}, Case{"a read", Act::Read, false, 0},
+                           Case{"a frame with the terminal's stops ignored", Act::Frame, true, 0},
+                           Case{"a drain with the terminal's stops ignored", Act::Drain, true, 0},
+                           Case{"a read continued in the background twice", Act::Read, false, 2},
+                           Case{"a frame with the stops ignored, continued in the background", Act::Frame, true, 1}}) {
     SCOPED_TRACE(each.what);
-    const bool read = each.read;
+    const Act act = each.act;
     const bool stops_ignored = each.stops_ignored;
     PseudoTerminal tty;
     const pid_t leader = fork();
@@ -301,14 +308,17 @@ TEST(TerminalState, a_frame_or_a_read_from_the_background_waits_for_the_foregrou
         console::posix::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
         if (::write(ready[1], "r", 1) != 1) _exit(13);
         if (::read(go[0], &c, 1) != 1) _exit(14);  // in the background now
-        if (!read) {
-          terminal.write("drawn");
-          _exit(0);
+        try {
+          if (act == Act::Frame) terminal.write("drawn");
+          if (act == Act::Drain) keys.discard_pending();
+          for (; act == Act::Read;) {
+            const console::Key key = keys.next_key();
+            if (key.type == console::Key::Type::Char) _exit(key.ch == 'k' ? 0 : 15);
+          }
+        } catch (const console::IoError&) {
+          _exit(4);
         }
-        for (;;) {
-          const console::Key key = keys.next_key();
-          if (key.type == console::Key::Type::Char) _exit(key.ch == 'k' ? 0 : 15);
-        }
+        _exit(0);
       }
       setpgid(job, job);
       tcsetpgrp(ctty, job);
@@ -316,28 +326,28 @@ TEST(TerminalState, a_frame_or_a_read_from_the_background_waits_for_the_foregrou
       if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(16);
       tcsetpgrp(ctty, getpgrp());
       if (::write(go[1], "g", 1) != 1) _exit(17);
-      int status = 0;
-      pid_t got = 0;
-      for (int i = 0; i < 200 && (got = waitpid(job, &status, WUNTRACED | WNOHANG)) == 0; ++i) usleep(10000);
-      if (got != job || !WIFSTOPPED(status)) {
-        kill(job, SIGKILL);
-        waitpid(job, &status, 0);
-        _exit(1);  // the job went on in the background
-      }
       // As the terminal stops a job that draws from the background, so that
       // the shell says why: SIGSTOP only where that stop is ignored.
-      if (WSTOPSIG(status) != (stops_ignored ? SIGSTOP : SIGTTOU)) _exit(3);
+      const int own_stop = stops_ignored ? SIGSTOP : SIGTTOU;
+      int status = 0;
+      for (int stops = 0; stops <= each.bgs; ++stops) {
+        if (stops > 0) kill(job, SIGCONT);  // bg
+        if (waitpid(job, &status, WUNTRACED) != job) _exit(19);
+        if (!WIFSTOPPED(status)) _exit(1);  // the job went on in the background
+        if (WSTOPSIG(status) != own_stop) _exit(3);
+      }
       tcsetpgrp(ctty, job);  // fg
       kill(job, SIGCONT);
-      if (read && ::write(tty.master, "k", 1) != 1) _exit(18);
+      if (act == Act::Read && ::write(tty.master, "k", 1) != 1) _exit(18);
       waitpid(job, &status, 0);
       _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
     }
     int status = 0;
     ASSERT_EQ(waitpid(leader, &status, 0), leader);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it went on in the background; 2: killed; 3: stopped by another signal; 10 and up: set-up";
-    if (!read) {
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it went on in the background; 2: killed; 3: stopped by another signal; "
+                                         "4: refused the terminal; 10 and up: set-up";
+    if (act == Act::Frame) {
       EXPECT_EQ(tty.typed_back("drawn"), "drawn");
     }
   }

@@ -47,8 +47,7 @@ class KeyLoop : public KeySource {
   // Waits for input or a wake-up, at most `timeout_ms` (-1: no limit).
   virtual Waited wait_input(int timeout_ms) = 0;
   // Before each wait: a key the back end gives first (a Redraw), if any.
-  // `ended`: the input has ended.
-  virtual std::optional<Key> before_wait(bool /*ended*/) { return std::nullopt; }
+  virtual std::optional<Key> before_wait() { return std::nullopt; }
   // Drops what the input still holds at the end of a run.
   virtual void drop_input() {}
 
@@ -66,7 +65,7 @@ class KeyLoop : public KeySource {
   bool ended_ = false;
   // The pause since the last input, which a wake-up does not cut short:
   // when it began, and how much of it the parser has been told.
-  std::chrono::steady_clock::time_point quiet_since_ = clock_();
+  std::chrono::steady_clock::time_point quiet_since_;
   int told_ms_ = 0;
 };
 

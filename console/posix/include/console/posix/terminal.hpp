@@ -31,7 +31,7 @@ class FdKeySource : public KeyLoop {
   KeyParser& parser() override { return decoder_; }
   Taken take_input() override;
   Waited wait_input(int timeout_ms) override;
-  std::optional<Key> before_wait(bool ended) override;
+  std::optional<Key> before_wait() override;
   void drop_input() override;
 
   int fd_;
