@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "console/cp866.hpp"
@@ -113,4 +114,27 @@ TEST(RunOnDisplays, a_read_error_is_the_one_reported_when_the_last_write_fails_t
   ASSERT_TRUE(outcome.failure);
   EXPECT_STREQ(outcome.failure->what, "read error");
   EXPECT_EQ(outcome.failure->error, 5);
+}
+
+namespace {
+
+// Standard streams whose back end cannot draw the screens at all.
+class RefusingStreams : public console::StandardStreams {
+ public:
+  bool input_is_terminal() const override { return true; }
+  bool output_is_terminal() const override { return true; }
+  bool take(ScreenPlace, const std::function<void(console::StreamsRun&)>&, std::string& refusal) override {
+    refusal = "no console to draw on";
+    return false;
+  }
+  std::string error_reason(int) const override { return "unused"; }
+};
+
+}  // namespace
+
+TEST(RunOnStandardStreams, a_back_end_that_cannot_draw_the_screens_says_why_and_ends_with_status_1) {
+  RefusingStreams streams;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(console::run_on_standard_streams(ask_twice, streams, "squaregrid"), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "squaregrid: no console to draw on\n");
 }

@@ -35,7 +35,6 @@ KeyLoop::Waited poll_readable(int fd, int wakeup_fd, int timeout_ms) {
   if (ready < 0) throw IoError{"read error", errno};
   if (ready == 0) return KeyLoop::Waited::TimedOut;
   if (fds[1].revents != 0) return KeyLoop::Waited::Woken;
-  if (fds[0].revents & POLLNVAL) throw IoError{"read error", EBADF};
   return KeyLoop::Waited::Input;  // readable, at its end or failed: the read tells which
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 
 #include "console/io_error.hpp"
 #include "signal_storm.hpp"
@@ -54,6 +55,19 @@ TEST(Readiness, each_wait_tells_input_from_a_wake_up_a_signal_and_the_time_passi
     EXPECT_EQ(way.wait(key_fd, -1, -1), Waited::Input);
     wakeups.put();  // first, though input is there too
     EXPECT_EQ(way.wait(key_fd, wakeup_fd, -1), Waited::Woken);
+  }
+}
+
+// A wait that times out took at least its time (an Esc's 40 ms, a
+// second's fraction and all): a bound from below, which a busy machine
+// only makes longer.
+TEST(Readiness, each_wait_times_out_no_sooner_than_asked) {
+  for (const Way& way : kWays) {
+    SCOPED_TRACE(way.name);
+    Pipe keys;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(way.wait(keys.fds[0], -1, 250), Waited::TimedOut);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
   }
 }
 

@@ -129,14 +129,18 @@ TEST(TerminalState, a_resume_after_restore_leaves_the_modes_as_restored) {
 // A mode change the terminal refuses (EIO: it hung up) is not taken for
 // done: the terminal is not taken, and no frame is drawn as if in raw mode.
 TEST(TerminalState, a_terminal_that_refuses_raw_mode_is_not_taken) {
-  in_own_process_group([] {
-    PseudoTerminal tty;
-    TerminalState state(tty.slave, tty.slave);
-    state.restore_from_signal();  // as a stop does
-    tty.hang_up();
-    EXPECT_FALSE(state.take_terminal());
-    state.restore();
-  });
+  for (const bool resumed : {false, true}) {
+    SCOPED_TRACE(resumed ? "after a resume" : "after a stop");
+    in_own_process_group([resumed] {
+      PseudoTerminal tty;
+      TerminalState state(tty.slave, tty.slave);
+      state.restore_from_signal();  // as a stop does
+      tty.hang_up();
+      if (resumed) state.take_back_from_signal();  // refused there too
+      EXPECT_FALSE(state.take_terminal());
+      state.restore();
+    });
+  }
 }
 
 namespace {
@@ -265,12 +269,12 @@ TEST(TerminalState, restore_from_the_background_leaves_the_terminal_alone_and_en
 
 // The same session, where the job holds the terminal and is then put in the
 // background while it runs (a job that stopped takes itself there): its
-// next frame, read or drain of the input stops it before it touches the
-// terminal (with SIGSTOP where the terminal's own stops are ignored), and
-// is done once the job is in the foreground again.  Continued in the
+// next frame, read, look for keys typed ahead or drain of the input stops
+// it before it touches the terminal (with SIGSTOP where the terminal's own
+// stops are ignored), and is done once the job is in the foreground again.  Continued in the
 // background first (bg), it stops itself again each time.
-TEST(TerminalState, a_frame_a_read_or_a_drain_from_the_background_waits_for_the_foreground) {
-  enum class Act : std::uint8_t { Frame, Read, Drain };
+TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_the_foreground) {
+  enum class Act : std::uint8_t { Frame, Read, Drain, LookAhead };
   struct Case {
     const char* what;
     Act act;
@@ -280,6 +284,7 @@ TEST(TerminalState, a_frame_a_read_or_a_drain_from_the_background_waits_for_the_
   for (const Case& each : {Case{"a frame", Act::Frame, false, 0}, Case{"a read", Act::Read, false, 0},
                            Case{"a frame with the terminal's stops ignored", Act::Frame, true, 0},
                            Case{"a drain with the terminal's stops ignored", Act::Drain, true, 0},
+                           Case{"a look for keys typed ahead with the stops ignored", Act::LookAhead, true, 0},
                            Case{"a read continued in the background twice", Act::Read, false, 2},
                            Case{"a frame with the stops ignored, continued in the background", Act::Frame, true, 1}}) {
     SCOPED_TRACE(each.what);
@@ -311,7 +316,8 @@ TEST(TerminalState, a_frame_a_read_or_a_drain_from_the_background_waits_for_the_
         try {
           if (act == Act::Frame) terminal.write("drawn");
           if (act == Act::Drain) keys.discard_pending();
-          for (; act == Act::Read;) {
+          if (act == Act::LookAhead) keys.key_ready();
+          for (; act == Act::Read || act == Act::LookAhead;) {
             const console::Key key = keys.next_key();
             if (key.type == console::Key::Type::Char) _exit(key.ch == 'k' ? 0 : 15);
           }
@@ -324,6 +330,8 @@ TEST(TerminalState, a_frame_a_read_or_a_drain_from_the_background_waits_for_the_
       tcsetpgrp(ctty, job);
       char c;
       if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(16);
+      termios held{};
+      tcgetattr(ctty, &held);  // the job's
       tcsetpgrp(ctty, getpgrp());
       if (::write(go[1], "g", 1) != 1) _exit(17);
       // As the terminal stops a job that draws from the background, so that
@@ -335,10 +343,13 @@ TEST(TerminalState, a_frame_a_read_or_a_drain_from_the_background_waits_for_the_
         if (waitpid(job, &status, WUNTRACED) != job) _exit(19);
         if (!WIFSTOPPED(status)) _exit(1);  // the job went on in the background
         if (WSTOPSIG(status) != own_stop) _exit(3);
+        termios now{};
+        tcgetattr(ctty, &now);
+        if (!same_modes(now, held)) _exit(5);  // changed from the background
       }
       tcsetpgrp(ctty, job);  // fg
       kill(job, SIGCONT);
-      if (act == Act::Read && ::write(tty.master, "k", 1) != 1) _exit(18);
+      if ((act == Act::Read || act == Act::LookAhead) && ::write(tty.master, "k", 1) != 1) _exit(18);
       waitpid(job, &status, 0);
       _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
     }
@@ -346,7 +357,7 @@ TEST(TerminalState, a_frame_a_read_or_a_drain_from_the_background_waits_for_the_
     ASSERT_EQ(waitpid(leader, &status, 0), leader);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it went on in the background; 2: killed; 3: stopped by another signal; "
-                                         "4: refused the terminal; 10 and up: set-up";
+                                         "4: refused the terminal; 5: modes changed from the background; 10 and up: set-up";
     if (act == Act::Frame) {
       EXPECT_EQ(tty.typed_back("drawn"), "drawn");
     }
@@ -358,6 +369,8 @@ TEST(TerminalState, a_frame_a_read_or_a_drain_from_the_background_waits_for_the_
 // it running: from the background it is refused the terminal at once
 // instead of trying to stop itself for ever.
 TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_the_background) {
+ for (const bool read : {false, true}) {
+  SCOPED_TRACE(read ? "a read" : "a frame");
   PseudoTerminal tty;
   const pid_t keeper = fork();
   ASSERT_GE(keeper, 0);
@@ -387,11 +400,15 @@ TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_th
           signal(SIGTTOU, SIG_DFL);
           TerminalState state(ctty, ctty);
           console::posix::FdTerminal terminal(ctty, &state);
+          console::posix::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
           if (::write(ready[1], "r", 1) != 1) _exit(12);
           if (::read(go[0], &c, 1) != 1) _exit(13);  // in the background now
           char result = 'w';
           try {
-            terminal.write("x");
+            if (read)
+              keys.next_key();
+            else
+              terminal.write("x");
           } catch (const console::IoError&) {
             result = 'e';
           }
@@ -410,11 +427,8 @@ TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_th
       if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(17);
       tcsetpgrp(ctty, getpgrp());
       if (::write(go[1], "g", 1) != 1) _exit(18);
-      pollfd p{outcome[0], POLLIN, 0};
-      if (poll(&p, 1, 3000) != 1) {
-        kill(job, SIGKILL);
-        _exit(1);  // still at it
-      }
+      close(outcome[1]);  // the job's is the last: its end is the end of the pipe
+      // A job still at it is ended by the alarm, and the test fails (2).
       _exit(::read(outcome[0], &c, 1) == 1 && c == 'e' ? 0 : 3);
     }
     int status = 0;
@@ -426,7 +440,8 @@ TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_th
   int status = 0;
   ASSERT_EQ(waitpid(keeper, &status, 0), keeper);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it kept trying; 3: it wrote from the background; 2: killed; 10 and up: set-up";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: it wrote or read from the background; 2: killed (it kept trying); 10 and up: set-up";
+ }
 }
 
 // A resize or a resume that comes after the key source last asked for a
@@ -463,6 +478,12 @@ TEST(TerminalState, keys_are_read_with_every_descriptor_below_fd_setsize_taken) 
     ASSERT_EQ(pipe(keys_pipe), 0);
     ASSERT_GE(keys_pipe[0], FD_SETSIZE);
     console::posix::FdKeySource keys(keys_pipe[0], console::KeyDecoder(), false, &state);
+#ifdef __linux__
+    // poll() watches the self-pipe there too: a resize's wake-up ends a wait.
+    raise(SIGWINCH);
+    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Redraw));
+    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Wakeup));
+#endif
     ASSERT_EQ(write(keys_pipe[1], "a", 1), 1);
     close(keys_pipe[1]);
     EXPECT_EQ(keys.next_key(), console::Key::character('a'));
@@ -508,6 +529,7 @@ TEST(TerminalState, a_wake_up_ends_one_wait_only) {
     ASSERT_EQ(pipe(keys_pipe), 0);
     console::posix::FdKeySource keys(keys_pipe[0], console::KeyDecoder(), false, &state);
     raise(SIGWINCH);
+    raise(SIGWINCH);  // two wake-ups before the wait: it takes both
     EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Redraw));
     EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Wakeup));
     EXPECT_EQ(console::posix::wait_readable(keys_pipe[0], state.wakeup_fd(), 0), console::KeyLoop::Waited::TimedOut);
