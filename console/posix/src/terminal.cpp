@@ -56,10 +56,13 @@ KeyLoop::Taken FdKeySource::take_input() {
   char buffer[4096];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n > 0) {
-    decoder_.feed({buffer, static_cast<std::size_t>(n)});
+    decoder_.feed(mark_.after_mark({buffer, static_cast<std::size_t>(n)}));
     return Taken::Some;
   }
-  if (n == 0) return Taken::Ended;  // end of file
+  if (n == 0) {  // end of file
+    decoder_.feed(mark_.held());
+    return Taken::Ended;
+  }
   // A signal, or a descriptor made non-blocking by another: the wait that
   // follows sees the wake-up, or the bytes.
   if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) throw IoError{"read error", errno};  // a terminal that hung up gives EIO

@@ -14,7 +14,6 @@
 
 #include "console/input_drain.hpp"
 #include "console/posix/terminal.hpp"
-#include "console/standard_streams.hpp"
 #include "console/testing.hpp"
 #include "pseudo_terminal.hpp"
 #include "signal_storm.hpp"
@@ -77,7 +76,7 @@ TEST(FdKeys, keys_from_a_pipe_are_the_same_whatever_the_writers_pauses) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Pipe pipe;
-    FdKeySource keys(pipe.fds[0], console::keys_decoder(console::Encoding::utf8_encoding(), false), false);
+    FdKeySource keys(pipe.fds[0], KeyDecoder(), false);
     write_bytes(pipe.fds[1], c.before);
     std::thread writer([&] {
       std::this_thread::sleep_for(4 * std::chrono::milliseconds(KeyDecoder::kEscapeTimeoutMs));

@@ -193,8 +193,11 @@ KeyLoop::Taken PipeKeySource::read_bytes() {
     if (GetLastError() != ERROR_BROKEN_PIPE) fail("read error");
     n = 0;
   }
-  if (n == 0) return Taken::Ended;
-  decoder_.feed({buffer, n});
+  if (n == 0) {
+    decoder_.feed(mark_.held());
+    return Taken::Ended;
+  }
+  decoder_.feed(mark_.after_mark({buffer, n}));
   return Taken::Some;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/byte_order_mark.hpp"
 #include "console/byte_sink.hpp"
 #include "console/console.hpp"
 #include "console/input_drain.hpp"
@@ -19,13 +20,14 @@
 
 namespace console::posix {
 
-// Keys read from a file descriptor: a terminal in raw mode or a byte stream.
+// Keys read from a file descriptor: a terminal in raw mode or a byte stream
+// (a file or a pipe, whose reads go through the byte order mark's rule).
 // With a terminal state, a resize or a resume ends the wait as a Redraw.
 class FdKeySource : public KeyLoop {
  public:
   FdKeySource(int fd, KeyDecoder decoder, bool terminal, TerminalState* state = nullptr)
       : KeyLoop(terminal ? Timing::Keyboard : Timing::BytesOnly),
-        fd_(fd), terminal_(terminal), state_(state), decoder_(std::move(decoder)) {}
+        fd_(fd), terminal_(terminal), state_(state), mark_(!terminal && decoder.utf8()), decoder_(std::move(decoder)) {}
 
  private:
   KeyParser& parser() override { return decoder_; }
@@ -37,6 +39,7 @@ class FdKeySource : public KeyLoop {
   int fd_;
   bool terminal_;
   TerminalState* state_;
+  ByteOrderMark mark_;
   KeyDecoder decoder_;
 };
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/byte_order_mark.hpp"
 #include "console/byte_sink.hpp"
 #include "console/console.hpp"
 #include "console/windows/console_keys.hpp"
@@ -127,10 +128,11 @@ class ConsoleKeySource : public KeyLoop {
   ConsoleKeyMapper mapper_;
 };
 
-// Keys from a pipe or a file, as UTF-8 bytes through the key decoder.
+// Keys from a pipe or a file, as UTF-8 bytes through the byte order mark's
+// rule and the key decoder.
 class PipeKeySource : public KeyLoop {
  public:
-  explicit PipeKeySource(HANDLE input) : KeyLoop(Timing::BytesOnly), input_(input) { decoder_.take_byte_order_mark(); }
+  explicit PipeKeySource(HANDLE input) : KeyLoop(Timing::BytesOnly), input_(input) {}
 
  private:
   KeyParser& parser() override { return decoder_; }
@@ -145,6 +147,7 @@ class PipeKeySource : public KeyLoop {
 
   HANDLE input_;
   bool at_end_ = false;  // a read in the wait found the end
+  ByteOrderMark mark_{true};
   KeyDecoder decoder_;
 };
 
