@@ -11,6 +11,7 @@ its pipe back end, whose text dump holds the screen at each wait for a key."""
 import fcntl
 import os
 import pty
+import resource
 import select
 import shlex
 import shutil
@@ -20,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -366,6 +368,53 @@ class KeysFromFiles(unittest.TestCase):
                     # One line (ended by CR LF on Windows).
                     self.assertEqual(result.stderr.decode().splitlines(keepends=False),
                                      ["%s: read error: the keys must be UTF-8, not UTF-16" % program_name(path)])
+
+    def test_keys_from_a_slow_pipe_read_as_the_same_bytes_at_once(self):
+        """A writer that pauses inside the mark or inside a letter changes
+        no key: from a pipe only the bytes decide.  (A pause shortened by a
+        loaded machine lets a fault through, never fails the program.)"""
+        for program, path in PROGRAMS.items():
+            keys = RUNS[program].encode()
+            for cut in (1, 2, 4):
+                with self.subTest(program=program, cut=cut):
+                    # The title's key, then a letter at the prompt before the date.
+                    pieces = (b"\xef\xbb\xbf" + keys[:1] + "Ж".encode(), keys[1:])
+                    cut_at = cut if cut < 4 else len(pieces[0]) - 1  # in the mark, or inside the letter
+                    process = subprocess.Popen(command([path]), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                               stderr=subprocess.PIPE)
+                    process.stdin.write(pieces[0][:cut_at])
+                    process.stdin.flush()
+                    time.sleep(0.1)
+                    output, errors = process.communicate(pieces[0][cut_at:] + pieces[1], timeout=30)
+                    want = self.run_program(path, pieces[0] + pieces[1], "pipe")
+                    self.assertEqual((process.returncode, errors), (0, b""))
+                    self.assertEqual(output, want.stdout)
+
+    def test_a_thousand_inherited_descriptors_change_nothing(self):
+        """A shell with a raised limit, a service manager or a test runner
+        may hand the program descriptors 3 to 1023: the wait for keys still
+        watches its own, past FD_SETSIZE."""
+        wanted = 1100
+        soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        if hard != resource.RLIM_INFINITY and hard < wanted:
+            self.skipTest("the limit of descriptors is too low")
+        resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, wanted), hard))
+        held = []
+        try:
+            while not held or held[-1] < 1023:
+                held.append(os.open(os.devnull, os.O_RDONLY))
+            for program, path in PROGRAMS.items():
+                with self.subTest(program=program):
+                    keys = RUNS[program].encode()
+                    alone = self.run_program(path, keys, "pipe")
+                    crowded = subprocess.run(command([path]), input=keys, capture_output=True, timeout=30,
+                                             pass_fds=held)
+                    self.assertEqual((crowded.returncode, crowded.stderr), (0, b""))
+                    self.assertEqual(crowded.stdout, alone.stdout)
+        finally:
+            for fd in held:
+                os.close(fd)
+            resource.setrlimit(resource.RLIMIT_NOFILE, (soft, hard))
 
 
 if __name__ == "__main__":

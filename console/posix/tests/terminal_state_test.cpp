@@ -333,6 +333,9 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
       termios held{};
       tcgetattr(ctty, &held);  // the job's
       tcsetpgrp(ctty, getpgrp());
+      // Typed ahead, for the look to find: a read from the background with
+      // the stops ignored would fail (EIO).
+      if (act == Act::LookAhead && ::write(tty.master, "k", 1) != 1) _exit(18);
       if (::write(go[1], "g", 1) != 1) _exit(17);
       // As the terminal stops a job that draws from the background, so that
       // the shell says why: SIGSTOP only where that stop is ignored.
@@ -349,7 +352,7 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
       }
       tcsetpgrp(ctty, job);  // fg
       kill(job, SIGCONT);
-      if ((act == Act::Read || act == Act::LookAhead) && ::write(tty.master, "k", 1) != 1) _exit(18);
+      if (act == Act::Read && ::write(tty.master, "k", 1) != 1) _exit(18);
       waitpid(job, &status, 0);
       _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
     }
