@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -89,6 +91,43 @@ TEST(FdKeys, keys_from_a_pipe_are_the_same_whatever_the_writers_pauses) {
     writer.join();
     EXPECT_EQ(got, c.keys);
   }
+}
+
+// The byte order mark's rule is a file's or a pipe's, and a UTF-8 one's: a
+// terminal's keys are taken as they come, a one-byte set's FF is a letter,
+// and a start of a mark that the end cuts short is a key all the same.
+TEST(FdKeys, only_utf8_keys_from_a_file_or_a_pipe_may_begin_with_a_byte_order_mark) {
+  std::array<std::int16_t, 128> koi8{};
+  koi8.fill(-1);
+  koi8[0xFF - 0x80] = 0x9A;  // Ъ
+  const Key other = Key::of(Key::Type::Other);
+  struct Case {
+    const char* what;
+    KeyDecoder decoder;
+    std::string_view bytes;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"a mark and a key", KeyDecoder(), "\xEF\xBB\xBF" "1", {Key::character('1')}},
+      {"the start of a mark, then the end", KeyDecoder(), "\xEF\xBB", {other}},
+      {"KOI8-R's Ъ first", KeyDecoder(koi8), "\xFF", {Key::character('\x9A')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pipe pipe;
+    FdKeySource keys(pipe.fds[0], c.decoder, false);
+    write_bytes(pipe.fds[1], c.bytes);
+    close(pipe.fds[1]);
+    pipe.fds[1] = -1;
+    std::vector<Key> got;
+    for (Key key = keys.next_key(); key.type != Key::Type::StreamEnded; key = keys.next_key()) got.push_back(key);
+    EXPECT_EQ(got, c.keys);
+  }
+  PseudoTerminal tty;
+  tty.make_raw();
+  FdKeySource typed(tty.slave, KeyDecoder(), true);
+  tty.type("\xEF\xBB\xBF");  // U+FEFF typed: a key that types nothing
+  EXPECT_EQ(typed.next_key(), other);
 }
 
 TEST(FdKeys, discarding_drops_the_keys_decoded_and_the_terminals_input_queue) {
