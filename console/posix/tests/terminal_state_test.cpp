@@ -280,16 +280,19 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
     Act act;
     bool stops_ignored;  // SIGTTOU and SIGTTIN, as a script's job control leaves them
     int bgs;             // times continued in the background before fg
+    bool keys_piped = false;  // the screens on the terminal, the keys from elsewhere
   };
   for (const Case& each : {Case{"a frame", Act::Frame, false, 0}, Case{"a read", Act::Read, false, 0},
                            Case{"a frame with the terminal's stops ignored", Act::Frame, true, 0},
                            Case{"a drain with the terminal's stops ignored", Act::Drain, true, 0},
                            Case{"a look for keys typed ahead with the stops ignored", Act::LookAhead, true, 0},
                            Case{"a read continued in the background twice", Act::Read, false, 2},
-                           Case{"a frame with the stops ignored, continued in the background", Act::Frame, true, 1}}) {
+                           Case{"a frame with the stops ignored, continued in the background", Act::Frame, true, 1},
+                           Case{"a frame whose keys come from a pipe", Act::Frame, false, 0, true}}) {
     SCOPED_TRACE(each.what);
     const Act act = each.act;
     const bool stops_ignored = each.stops_ignored;
+    const bool keys_piped = each.keys_piped;
     PseudoTerminal tty;
     const pid_t leader = fork();
     ASSERT_GE(leader, 0);
@@ -308,7 +311,7 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
         if (::read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
         signal(SIGTTOU, stops_ignored ? SIG_IGN : SIG_DFL);
         signal(SIGTTIN, stops_ignored ? SIG_IGN : SIG_DFL);
-        TerminalState state(ctty, ctty);
+        TerminalState state(keys_piped ? -1 : ctty, ctty);
         console::posix::FdTerminal terminal(ctty, &state);
         console::posix::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
         if (::write(ready[1], "r", 1) != 1) _exit(13);
