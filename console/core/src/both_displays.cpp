@@ -18,6 +18,11 @@ void BothDisplays::line_wait(const Screen& screen) {
   first_.line_wait(screen);
   second_.line_wait(screen);
 }
+
+void BothDisplays::line_done(const Screen& screen) {
+  first_.line_done(screen);
+  second_.line_done(screen);
+}
 void BothDisplays::finish(const Screen& screen) {
   first_.finish(screen);
   second_.finish(screen);

@@ -1,5 +1,7 @@
 #include "console/text_dump.hpp"
 
+#include <algorithm>
+
 #include "console/cp866.hpp"
 
 namespace console {
@@ -33,19 +35,34 @@ void TextDumpDisplay::line_wait(const Screen& screen) {
   }
   line_row_ = screen.cursor_row();
   shown_ = up_to_cursor(screen);
+  prompt_length_ = shown_.size();
   out_.write(cp866::to_utf8(shown_));
 }
 
 // While the cursor stays on the row of the line read, what was typed there
-// since is written; once it leaves the row the line is over.
+// since is written; past the row's end the next page shows the rest.
 void TextDumpDisplay::echo(const Screen& screen) {
-  if (line_row_ == 0) return;
-  if (screen.cursor_row() != line_row_) {
+  if (screen.cursor_row() != line_row_) {  // no line read under way (0), or it wrapped
     end_line();
     return;
   }
-  const std::string now = up_to_cursor(screen);
-  const std::size_t kept = now.size() < shown_.size() ? now.size() : shown_.size();
+  show(up_to_cursor(screen));
+}
+
+// Keys typed ahead were never shown at a frame: the row as the line read
+// left it, the prompt whole, then the line's end.
+void TextDumpDisplay::line_done(const Screen& screen) {
+  if (line_row_ != 0) {
+    const std::string_view row = screen.row(line_row_);
+    show(std::string(row.substr(0, std::max(row.find_last_not_of(' ') + 1, prompt_length_))));  // npos + 1 == 0
+  }
+  end_line();
+}
+
+// From what is shown of the row to `now`: rub-outs back to where the two
+// part, then the rest of `now`.
+void TextDumpDisplay::show(const std::string& now) {
+  const std::size_t kept = std::min(now.size(), shown_.size());
   std::size_t same = 0;
   while (same < kept && now[same] == shown_[same]) ++same;
   std::string bytes;
@@ -57,14 +74,13 @@ void TextDumpDisplay::echo(const Screen& screen) {
 
 // The terminal's cursor goes to the next line, unless nothing stands before it.
 void TextDumpDisplay::end_line() {
-  if (line_row_ != 0 && !shown_.empty()) out_.write("\n");
+  if (!shown_.empty()) out_.write("\n");
   line_row_ = 0;
   shown_.clear();
 }
 
 void TextDumpDisplay::finish(const Screen& screen) {
   if (screen_text(screen) != last_) dump(screen);  // last_ is empty before the first dump
-  end_line();
 }
 
 }  // namespace console

@@ -26,6 +26,11 @@ class ArrivingInput : public console::DrainedInput {
     std::erase_if(arrivals_, [&](milliseconds at) { return at <= elapsed(); });
   }
   Arrival input_within(milliseconds time) override {
+    if (hung_up) {  // at once, and for good
+      ++hung_up_waits;
+      if (hung_up_waits > 100) g_now += time;  // the test fails, and ends
+      return Arrival::None;
+    }
     const auto after_now = [&](milliseconds at) { return at > elapsed(); };
     const auto arrival = std::find_if(arrivals_.begin(), arrivals_.end(), after_now);
     const auto signal = std::find_if(signals_.begin(), signals_.end(), after_now);
@@ -41,6 +46,8 @@ class ArrivingInput : public console::DrainedInput {
     g_now += time;
     return Arrival::None;
   }
+  bool hung_up = false;
+  int hung_up_waits = 0;
   milliseconds elapsed() const { return std::chrono::duration_cast<milliseconds>(g_now - start_); }
   // What has arrived and was not dropped.
   std::ptrdiff_t left_behind() const {
@@ -87,4 +94,14 @@ TEST(InputDrain, drops_input_until_it_has_been_quiet_for_a_tenth_of_a_second_for
     EXPECT_EQ(input.elapsed(), c.took);
     EXPECT_EQ(input.left_behind(), 0);  // nothing that came before the end of the drain
   }
+}
+
+// A terminal that hung up has nothing more to drop: the drain ends at the
+// first wait that says so, before the quiet time is out.
+TEST(InputDrain, ends_at_once_where_no_input_can_come_any_more) {
+  ArrivingInput input({});
+  input.hung_up = true;
+  console::drain_until_quiet(input, {}, fake_now);
+  EXPECT_EQ(input.hung_up_waits, 1);
+  EXPECT_EQ(input.elapsed(), 0ms);
 }

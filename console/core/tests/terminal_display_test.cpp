@@ -147,6 +147,8 @@ TEST(TextDump, read_as_it_comes_it_shows_the_prompt_last_and_the_keys_typed_afte
     con.wait_key();
     con.write("Title\n\nDate: "_cp866);
     con.read_word();  // an empty line, then the word: the prompt once
+    con.clear();
+    con.write("Title\n\nDone: "_cp866);  // where the line was: no line read now
     con.wait_key();
   };
   struct Case {
@@ -155,9 +157,12 @@ TEST(TextDump, read_as_it_comes_it_shows_the_prompt_last_and_the_keys_typed_afte
     std::string shown;
   };
   const Case cases[] = {
-      {"typed ahead", {"x\r12\r "}, page({}) + "Title\n\nDate: \n" + page({"Title", "", "Date:", "12"})},
-      {"typed key by key", {"x", "1", "2", "\x7f", "\x7f", "\xD0\x96", "3", "\r", " "},
-       page({}) + "Title\n\nDate: 12\b \b\b \bЖ3\n" + page({"Title", "", "Date: Ж3"})},
+      {"typed ahead", {"x\r12\r "}, page({}) + "Title\n\nDate: \n12\n" + page({"Title", "", "Done:"})},
+      // A read may bring a rub-out and a key at once.
+      {"typed key by key", {"x", "1", "2", "\x7f" "4", "\x7f\x7f", "\xD0\x96", "3", "\r", " "},
+       page({}) + "Title\n\nDate: 12\b \b4\b \b\b \bЖ3\n" + page({"Title", "", "Done:"})},
+      // The end of the input at the prompt: the shell's prompt comes on a line of its own.
+      {"no date at all", {"x"}, page({}) + "Title\n\nDate: \n" + page({"Title", "", "Done:"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

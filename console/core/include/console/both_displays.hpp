@@ -14,6 +14,7 @@ class BothDisplays : public Display {
   void redraw_all() override;
   void key_wait(const Screen& screen) override;
   void line_wait(const Screen& screen) override;
+  void line_done(const Screen& screen) override;
   void finish(const Screen& screen) override;
 
  private:

@@ -41,6 +41,8 @@ class Display {
   virtual void key_wait(const Screen&) {}
   // A line read begins: the program waits for a line to be typed.
   virtual void line_wait(const Screen&) {}
+  // The line read is over: Enter, or the end of the input.
+  virtual void line_done(const Screen&) {}
   // The run ends.
   virtual void finish(const Screen&) {}
 };
