@@ -32,7 +32,8 @@ void PrintTo(const Key& key, std::ostream* out) {
 
 namespace console::testing {
 
-ScriptedKeys::ScriptedKeys(std::vector<std::string_view> bursts) : bursts_(std::move(bursts)) {}
+ScriptedKeys::ScriptedKeys(std::vector<std::string_view> bursts)
+    : KeyLoop(Timing::Keyboard), bursts_(std::move(bursts)) {}
 
 // Once the bursts are all typed, the input ends.
 ScriptedKeys::Taken ScriptedKeys::take_input() { return typed_ == bursts_.size() ? Taken::Ended : Taken::None; }

@@ -11,6 +11,7 @@ its pipe back end, whose text dump holds the screen at each wait for a key."""
 import fcntl
 import os
 import pty
+import resource
 import select
 import shlex
 import shutil
@@ -20,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
@@ -239,14 +241,48 @@ class Sizes(unittest.TestCase):
                 status, output, _, _ = run_on_pty([path], keys.encode(), env={"TERM": "dumb"}, keys_on_terminal=True)
                 self.assertEqual(status, 0)
                 self.assertNotIn(b"\x1b", output)
-                # The pages of a pipe's dump, and the prompt after the title:
-                # the user reading the terminal is told what to type.
-                pages = model_screens([path], keys)
-                pages.insert(1, screen_at_read([path], "x"))
-                want = "".join("\n".join(p) + "\n\f\n" for p in pages)
+                # The pages of a pipe's dump, and between the title and the
+                # results the prompt as the last line: the user reading the
+                # terminal is told what to type.  The date follows it as far
+                # as it was read key by key (typed at once, not at all).
+                pages = ["\n".join(p) + "\n\f\n" for p in model_screens([path], keys)]
+                above, prompt = line_read([path], "x")
+                date = keys[1:keys.index("\r")]
                 # Line ends as text on a terminal: CR LF, or the text staircases.
-                self.assertEqual(output.decode(), want.replace("\n", "\r\n"))
+                shown = output.decode().split("\r\n")
+                head = (pages[0] + "".join(row + "\n" for row in above)).split("\n")[:-1]
+                self.assertEqual(shown[:len(head)], head)
+                echoed = shown[len(head)]
+                self.assertTrue(echoed.startswith(prompt) and date.startswith(echoed[len(prompt):]), echoed)
+                self.assertEqual(shown[len(head) + 1:], "".join(pages[1:]).split("\n"))
 
+    def test_on_a_dumb_terminal_the_prompt_and_the_keys_typed_are_in_view(self):
+        for program, path in PROGRAMS.items():
+            # TERM set for the program itself: tmux gives its panes its own.
+            with self.subTest(program=program), Pane(["env", "TERM=dumb"] + command([path])) as pane:
+                title = model_screens([path], "")[0]
+                # A page, then its break's line ends (a terminal takes FF as
+                # a line feed), the cursor on the row after them.
+                pane.expect_screen((title + ["", "", ""])[-25:], timeout=30)
+                pane.type("x")
+                above, prompt = line_read([path], "x")
+                lines = title + ["", ""] + above
+                pane.expect_screen((lines + [prompt.rstrip(" ")])[-25:])
+                pane.type("1203")
+                pane.expect_screen((lines + [prompt + "1203"])[-25:])
+                pane.type("1985\r" + {"squarebox": "kk", "squaregrid": "k"}[program])
+                self.assertEqual(pane.wait_exit(timeout=30), 0)
+
+
+def line_read(argv, keys):
+    """The screen at a line read after `keys`, as a dump read as it comes
+    shows it: the rows above the cursor's, and the cursor's row up to the
+    cursor, blanks and all (where Ctrl-C writes its "^C")."""
+    last = model_screens(argv, keys + "\x03")[-1]
+    ends = [i for i, row in enumerate(last) if row.endswith("^C")]
+    if len(ends) != 1:
+        raise AssertionError("no single row ends with ^C:\n" + "\n".join(last))
+    return last[:ends[0]], last[ends[0]][:-2]
 
 
 @unittest.skipIf(WINDOWS, "locales are Unix's")
@@ -336,6 +372,53 @@ class KeysFromFiles(unittest.TestCase):
                     # One line (ended by CR LF on Windows).
                     self.assertEqual(result.stderr.decode().splitlines(keepends=False),
                                      ["%s: read error: the keys must be UTF-8, not UTF-16" % program_name(path)])
+
+    def test_keys_from_a_slow_pipe_read_as_the_same_bytes_at_once(self):
+        """A writer that pauses inside the mark or inside a letter changes
+        no key: from a pipe only the bytes decide.  (A pause shortened by a
+        loaded machine lets a fault through, never fails the program.)"""
+        for program, path in PROGRAMS.items():
+            keys = RUNS[program].encode()
+            for cut in (1, 2, 4):
+                with self.subTest(program=program, cut=cut):
+                    # The title's key, then a letter at the prompt before the date.
+                    pieces = (b"\xef\xbb\xbf" + keys[:1] + "Ж".encode(), keys[1:])
+                    cut_at = cut if cut < 4 else len(pieces[0]) - 1  # in the mark, or inside the letter
+                    process = subprocess.Popen(command([path]), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                               stderr=subprocess.PIPE)
+                    process.stdin.write(pieces[0][:cut_at])
+                    process.stdin.flush()
+                    time.sleep(0.1)
+                    output, errors = process.communicate(pieces[0][cut_at:] + pieces[1], timeout=30)
+                    want = self.run_program(path, pieces[0] + pieces[1], "pipe")
+                    self.assertEqual((process.returncode, errors), (0, b""))
+                    self.assertEqual(output, want.stdout)
+
+    def test_a_thousand_inherited_descriptors_change_nothing(self):
+        """A shell with a raised limit, a service manager or a test runner
+        may hand the program descriptors 3 to 1023: the wait for keys still
+        watches its own, past FD_SETSIZE."""
+        wanted = 1100
+        soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+        if hard != resource.RLIM_INFINITY and hard < wanted:
+            self.skipTest("the limit of descriptors is too low")
+        resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, wanted), hard))
+        held = []
+        try:
+            while not held or held[-1] < 1023:
+                held.append(os.open(os.devnull, os.O_RDONLY))
+            for program, path in PROGRAMS.items():
+                with self.subTest(program=program):
+                    keys = RUNS[program].encode()
+                    alone = self.run_program(path, keys, "pipe")
+                    crowded = subprocess.run(command([path]), input=keys, capture_output=True, timeout=30,
+                                             pass_fds=held)
+                    self.assertEqual((crowded.returncode, crowded.stderr), (0, b""))
+                    self.assertEqual(crowded.stdout, alone.stdout)
+        finally:
+            for fd in held:
+                os.close(fd)
+            resource.setrlimit(resource.RLIMIT_NOFILE, (soft, hard))
 
 
 if __name__ == "__main__":

@@ -118,14 +118,9 @@ class DumbTerminal(TerminalTestCase):
     HEIGHT = 60  # two pages of the dump, each with its page break, in view
 
     @classmethod
-    def dump_in_view(cls, pages):
-        """What the terminal shows of the dump's pages: each page's rows,
-        then the page break's line ends (a terminal takes FF as a line
-        feed), the cursor on the row after them."""
-        lines = []
-        for page in pages:
-            lines += page + ["", ""]
-        return (lines + [""])[-cls.HEIGHT:]
+    def in_view(cls, lines):
+        """The last rows of what the terminal was given, as it shows them."""
+        return lines[-cls.HEIGHT:]
 
     def test_the_date_prompt_shows_before_the_date_is_typed(self):
         rest = {program: keys[1:] for program, keys in RUNS.items()}  # after the title's key
@@ -134,10 +129,19 @@ class DumbTerminal(TerminalTestCase):
             with self.subTest(program=program), Pane(["env", "TERM=dumb"] + command([path]),
                                                      height=self.HEIGHT) as pane:
                 title = model_screens([path], "")[0]
-                pane.expect_screen(self.dump_in_view([title]), timeout=30)
+                # A page, then its break's line ends (a terminal takes FF as
+                # a line feed), the cursor on the row after them.
+                pane.expect_screen(self.in_view(title + ["", "", ""]), timeout=30)
                 pane.type("x")
-                pane.expect_screen(self.dump_in_view([title, screen_at_read([path], "x")]))
-                pane.type(rest[program])
+                # The prompt as the last line, and what is typed after it.
+                screen = model_screens([path], "x\x03")[-1]
+                prompt_row = next(i for i, row in enumerate(screen) if row.endswith("^C"))
+                lines = title + ["", ""] + screen[:prompt_row]
+                prompt = screen[prompt_row][:-2]
+                pane.expect_screen(self.in_view(lines + [prompt.rstrip(" ")]))
+                pane.type(rest[program][:4])
+                pane.expect_screen(self.in_view(lines + [prompt + rest[program][:4]]))
+                pane.type(rest[program][4:])
                 self.assertEqual(pane.wait_exit(timeout=30), 0)
 
 

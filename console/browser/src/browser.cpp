@@ -86,7 +86,7 @@ class PageReports : public TextDumpDisplay {
 
 }  // namespace
 
-BrowserKeySource::BrowserKeySource() : decoder_(Encoding::utf8_encoding().decoder()) {}
+BrowserKeySource::BrowserKeySource() : KeyLoop(Timing::Keyboard), decoder_(Encoding::utf8_encoding().decoder()) {}
 
 KeyLoop::Taken BrowserKeySource::take_input() {
   char buffer[4096];

@@ -22,6 +22,10 @@ void BothDisplays::line_edited(std::string_view line, bool open) {
   first_.line_edited(line, open);
   second_.line_edited(line, open);
 }
+void BothDisplays::line_done(const Screen& screen) {
+  first_.line_done(screen);
+  second_.line_done(screen);
+}
 void BothDisplays::finish(const Screen& screen) {
   first_.finish(screen);
   second_.finish(screen);

@@ -43,11 +43,13 @@ Console::LineEnd Console::edit_line(std::string& line, bool tabs) {
       case Key::Type::Enter:
         screen_.line_end();
         display_.line_edited(line, false);
+        display_.line_done(screen_);
         return LineEnd::Enter;
       case Key::Type::EofKey:
       case Key::Type::StreamEnded:
         screen_.line_end();
         display_.line_edited(line, false);
+        display_.line_done(screen_);
         return LineEnd::InputEnded;
       case Key::Type::Backspace:
         if (!line.empty()) {

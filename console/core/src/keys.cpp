@@ -5,7 +5,6 @@
 
 #include "console/control_keys.hpp"
 #include "console/cp866.hpp"
-#include "console/io_error.hpp"
 
 namespace console {
 namespace {
@@ -23,17 +22,8 @@ void KeyDecoder::feed(std::string_view bytes) {
   idle_ms_ = 0;
   for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
-    if (byte_order_mark_) refuse_utf16(b);
     step(b);
-    // Past the first character: no mark any more.
-    if (state_ != State::Utf8) byte_order_mark_ = false;
   }
-}
-
-void KeyDecoder::refuse_utf16(unsigned char first) const {
-  // Neither byte is ever UTF-8; at the start they are a UTF-16 mark.
-  if (length_ == 0 && (first == 0xFF || first == 0xFE))
-    throw IoError{"read error", 0, "the keys must be UTF-8, not UTF-16"};
 }
 
 void KeyDecoder::elapse(int ms) {
@@ -61,7 +51,6 @@ std::optional<Key> KeyDecoder::next() {
 // A sequence cut short by time or by the end of input: a lone ESC is the Esc
 // key, anything longer a key that types nothing.
 void KeyDecoder::finish_pending() {
-  byte_order_mark_ = false;
   release_held_escape();
   emit(Key::of(state_ == State::Escape ? Key::Type::Escape : Key::Type::Other));
   alt_ = false;
@@ -191,10 +180,6 @@ void KeyDecoder::step(unsigned char b) {
           break;
         case utf8::Decoder::Step::Character: {
           const char32_t cp = character_.code_point();
-          if (std::exchange(byte_order_mark_, false) && cp == 0xFEFF) {  // the mark, no key
-            reset();
-            return;
-          }
           if (!alt_ && begin_c1_sequence(cp)) return;
           const int byte = alt_ ? -1 : cp866::from_unicode(cp);
           emit(byte < 0 ? Key::of(Key::Type::Other) : Key::character(static_cast<char>(byte)));

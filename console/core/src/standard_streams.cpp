@@ -39,12 +39,6 @@ int report_outcome(const RunOutcome& outcome, const char* name, const std::funct
   return 1;
 }
 
-KeyDecoder keys_decoder(const Encoding& encoding, bool input_terminal) {
-  KeyDecoder decoder = encoding.decoder();
-  if (!input_terminal) decoder.take_byte_order_mark();
-  return decoder;
-}
-
 namespace {
 
 // A dumb terminal runs no escape sequence at all.

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <exception>
+#include <array>
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -201,59 +203,3 @@ TEST(KeyDecoder, discard_drops_keys_not_yet_taken) {
   EXPECT_FALSE(d.next().has_value());
 }
 
-// Keys from a file or a pipe: the byte order mark that Windows editors and
-// PowerShell write is no key, wherever the reads split it.
-TEST(KeyDecoderByteOrderMark, a_utf8_mark_at_the_start_is_skipped_and_nowhere_else) {
-  const std::string mark = "\xEF\xBB\xBF";
-  struct Case {
-    const char* what;
-    std::vector<std::string> reads;
-    std::vector<Key> keys;
-  };
-  const Key other = Key::of(Key::Type::Other);
-  const Case cases[] = {
-      {"in one read", {mark + "x1"}, {Key::character('x'), Key::character('1')}},
-      {"split between reads", {"\xEF", "\xBB", "\xBF" "x"}, {Key::character('x')}},
-      {"alone", {mark}, {}},
-      {"a second mark is a key", {mark + mark}, {other}},
-      {"after a key", {"x" + mark}, {Key::character('x'), other}},
-      {"another character at the start", {"\xD0\x96", mark}, {Key::character('\x86'), other}},
-      {"a start cut short", {"\xEF\xBB" "x"}, {other, Key::character('x')}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    KeyDecoder decoder;
-    decoder.take_byte_order_mark();
-    for (const std::string& read : c.reads) decoder.feed(read);
-    decoder.end_of_input();
-    std::vector<Key> keys;
-    while (auto key = decoder.next()) keys.push_back(*key);
-    EXPECT_EQ(keys, c.keys);
-  }
-  // A terminal's keys are taken as they come.
-  KeyDecoder terminal;
-  terminal.feed(mark);
-  EXPECT_EQ(terminal.next(), other);
-}
-
-TEST(KeyDecoderByteOrderMark, utf16_keys_are_refused_with_a_reason) {
-  for (const std::string_view start : {"\xFF\xFE", "\xFE\xFF"}) {
-    KeyDecoder decoder;
-    decoder.take_byte_order_mark();
-    try {
-      decoder.feed(start);
-      ADD_FAILURE() << "UTF-16 taken as keys";
-    } catch (const console::IoError& error) {
-      EXPECT_STREQ(error.kind, "read error");
-      EXPECT_STREQ(error.reason, "the keys must be UTF-8, not UTF-16");
-      // What catches every failure (the benchmark) reads it so.
-      const std::exception& caught = error;
-      EXPECT_STREQ(caught.what(), "read error: the keys must be UTF-8, not UTF-16");
-    }
-  }
-  KeyDecoder later;
-  later.take_byte_order_mark();
-  later.feed("x\xFF");  // not at the start: a byte that is no character
-  EXPECT_EQ(later.next(), Key::character('x'));
-  EXPECT_EQ(later.next(), Key::of(Key::Type::Other));
-}

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/cp866.hpp"
 #include "console/testing.hpp"
@@ -36,18 +37,38 @@ TEST(TextDump, writes_the_screen_at_each_wait_and_at_the_end_only_when_it_change
   EXPECT_EQ(out.take(), "");  // only a dump read as it comes shows the prompts
 }
 
-TEST(TextDump, read_as_it_comes_it_shows_the_screen_at_each_line_read_too) {
-  console::testing::StringSink out;
-  console::TextDumpDisplay dump(out, true);
-  console::testing::ScriptedKeys keys("x\r12\r ");
-  console::run_program(
-      [](console::Console& con) {
-        con.wait_key();
-        con.write("Date: "_cp866);
-        con.read_word();  // an empty line, then the word: the prompt once
-        con.wait_key();
-      },
-      keys, dump);
+// Read as it comes (a dumb terminal), the dump ends at the prompt at each
+// line read, and what is typed there follows it as it is typed: the user
+// sees the prompt last and their keys after it.
+TEST(TextDump, read_as_it_comes_it_shows_the_prompt_last_and_the_keys_typed_after_it) {
   const auto page = [](std::initializer_list<std::string_view> rows) { return console::testing::rows(rows) + "\n\f\n"; };
-  EXPECT_EQ(out.sent, page({}) + page({"Date:"}) + page({"Date:", "12"}));
+  const auto program = [](console::Console& con) {
+    con.wait_key();
+    con.write("Title\n\nDate: "_cp866);
+    con.read_word();  // an empty line, then the word: the prompt once
+    con.clear();
+    con.write("Title\n\nDone: "_cp866);  // where the line was: no line read now
+    con.wait_key();
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string_view> bursts;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"typed ahead", {"x\r12\r "}, page({}) + "Title\n\nDate: \n12\n" + page({"Title", "", "Done:"})},
+      // A read may bring a rub-out and a key at once.
+      {"typed key by key", {"x", "1", "2", "\x7f" "4", "\x7f\x7f", "\xD0\x96", "3", "\r", " "},
+       page({}) + "Title\n\nDate: 12\b \b4\b \b\b \bЖ3\n" + page({"Title", "", "Done:"})},
+      // The end of the input at the prompt: the shell's prompt comes on a line of its own.
+      {"no date at all", {"x"}, page({}) + "Title\n\nDate: \n" + page({"Title", "", "Done:"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    console::testing::StringSink out;
+    console::TextDumpDisplay dump(out, true);
+    console::testing::ScriptedKeys keys(c.bursts);
+    console::run_program(program, keys, dump);
+    EXPECT_EQ(out.sent, c.shown);
+  }
 }

@@ -33,7 +33,7 @@ class DescriptorsRun : public StreamsRun {
       : opened_{screens == ScreenPlace::KeyboardTerminal ? open_keyboard_terminal() : -1},
         screen_fd_(screens == ScreenPlace::StandardOutput ? STDOUT_FILENO : opened_.fd),
         state_(input_terminal ? STDIN_FILENO : -1, screen_fd_),
-        keys_(STDIN_FILENO, keys_decoder(encoding_, input_terminal), input_terminal, &state_) {
+        keys_(STDIN_FILENO, encoding_.decoder(), input_terminal, &state_) {
     if (screen_fd_ >= 0) terminal_.emplace(screen_fd_, &state_);
   }
   Parts parts() override { return {keys_, terminal_ ? &*terminal_ : nullptr, nullptr, encoding_, standard_output_}; }
@@ -71,7 +71,10 @@ void hold(int fd) {
   // The lowest free number, which is fd: the ones below it are open or held.
   const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
   if (held <= fd) return;
-  dup2(held, fd);
+  // fd is free, so only a signal could cut dup2 short; failed, fd stays
+  // closed, and its reads and writes fail with EBADF all the same.
+  while (dup2(held, fd) < 0 && errno == EINTR) {
+  }
   ::close(held);
 }
 

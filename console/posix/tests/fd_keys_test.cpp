@@ -5,23 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <cstdint>
 #include <chrono>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 #include "console/input_drain.hpp"
 #include "console/posix/terminal.hpp"
 #include "console/testing.hpp"
 #include "pseudo_terminal.hpp"
+#include "signal_storm.hpp"
 
 using console::posix::FdKeySource;
 using console::Key;
 using console::KeyDecoder;
 using console::posix::testing::PseudoTerminal;
-
-// The drain at the end of a run, as FdKeySource does it.
-constexpr console::DrainRule kDrain{};
 
 namespace {
 
@@ -40,21 +42,92 @@ struct Pipe {
 
 }  // namespace
 
-TEST(FdKeys, lone_esc_is_a_key_once_its_timeout_passes_with_no_further_byte) {
-  Pipe pipe;
-  FdKeySource keys(pipe.fds[0], KeyDecoder(), false);
-  write_bytes(pipe.fds[1], "\x1b");
-  // Should the Esc still be pending after two seconds, "x" follows it, and
+TEST(FdKeys, a_lone_esc_typed_is_a_key_once_its_timeout_passes_with_no_further_byte) {
+  PseudoTerminal tty;
+  tty.make_raw();
+  FdKeySource keys(tty.slave, KeyDecoder(), true);
+  tty.type("\x1b");
+  // Should the Esc still be pending after five seconds, "x" follows it, and
   // the two make Alt+x: the test then fails instead of waiting for ever.
   std::atomic<bool> taken{false};
   std::thread typist([&] {
-    for (int i = 0; i < 200 && !taken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!taken) write_bytes(pipe.fds[1], "x");
+    for (int i = 0; i < 500 && !taken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!taken) tty.type("x");
   });
   const Key key = keys.next_key();
   taken = true;
   typist.join();
   EXPECT_EQ(key, Key::of(Key::Type::Escape));
+}
+
+// From a pipe the bytes are data: a writer that pauses inside a character,
+// a byte order mark or an escape sequence gives the keys of the same bytes
+// written at once.  (A pause that a loaded machine shortens lets a fault
+// through, never fails the program.)
+TEST(FdKeys, keys_from_a_pipe_are_the_same_whatever_the_writers_pauses) {
+  struct Case {
+    const char* what;
+    std::string_view before, after;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"inside a letter", "x\xD0", "\x96", {Key::character('x'), Key::character('\x86')}},
+      {"inside the mark", "\xEF", "\xBB\xBF" "12", {Key::character('1'), Key::character('2')}},
+      {"after an Esc", "\x1b", "x", {Key::of(Key::Type::Other)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pipe pipe;
+    FdKeySource keys(pipe.fds[0], KeyDecoder(), false);
+    write_bytes(pipe.fds[1], c.before);
+    std::thread writer([&] {
+      std::this_thread::sleep_for(4 * std::chrono::milliseconds(KeyDecoder::kEscapeTimeoutMs));
+      write_bytes(pipe.fds[1], c.after);
+      close(pipe.fds[1]);
+      pipe.fds[1] = -1;
+    });
+    std::vector<Key> got;
+    for (Key key = keys.next_key(); key.type != Key::Type::StreamEnded; key = keys.next_key()) got.push_back(key);
+    writer.join();
+    EXPECT_EQ(got, c.keys);
+  }
+}
+
+// The byte order mark's rule is a file's or a pipe's, and a UTF-8 one's: a
+// terminal's keys are taken as they come, a one-byte set's FF is a letter,
+// and a start of a mark that the end cuts short is a key all the same.
+TEST(FdKeys, only_utf8_keys_from_a_file_or_a_pipe_may_begin_with_a_byte_order_mark) {
+  std::array<std::int16_t, 128> koi8{};
+  koi8.fill(-1);
+  koi8[0xFF - 0x80] = 0x9A;  // Ъ
+  const Key other = Key::of(Key::Type::Other);
+  struct Case {
+    const char* what;
+    KeyDecoder decoder;
+    std::string_view bytes;
+    std::vector<Key> keys;
+  };
+  const Case cases[] = {
+      {"a mark and a key", KeyDecoder(), "\xEF\xBB\xBF" "1", {Key::character('1')}},
+      {"the start of a mark, then the end", KeyDecoder(), "\xEF\xBB", {other}},
+      {"KOI8-R's Ъ first", KeyDecoder(koi8), "\xFF", {Key::character('\x9A')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pipe pipe;
+    FdKeySource keys(pipe.fds[0], c.decoder, false);
+    write_bytes(pipe.fds[1], c.bytes);
+    close(pipe.fds[1]);
+    pipe.fds[1] = -1;
+    std::vector<Key> got;
+    for (Key key = keys.next_key(); key.type != Key::Type::StreamEnded; key = keys.next_key()) got.push_back(key);
+    EXPECT_EQ(got, c.keys);
+  }
+  PseudoTerminal tty;
+  tty.make_raw();
+  FdKeySource typed(tty.slave, KeyDecoder(), true);
+  tty.type("\xEF\xBB\xBF");  // U+FEFF typed: a key that types nothing
+  EXPECT_EQ(typed.next_key(), other);
 }
 
 TEST(FdKeys, discarding_drops_the_keys_decoded_and_the_terminals_input_queue) {
@@ -99,63 +172,22 @@ TEST(FdKeys, keys_read_ahead_are_ready_and_half_a_sequence_is_not) {
   EXPECT_EQ(keys.next_key(), Key::of(Key::Type::Other));
 }
 
-// The end of a run drops input only until the input has been quiet for a
-// moment: what is typed well after that is the next program's.
-TEST(FdKeys, discarding_ends_once_the_input_is_quiet) {
+// What the drain at the end of a run asks of a terminal (the rule itself,
+// on a clock of its own, is the core's to test): input waiting is input, a
+// flushed queue has none, a terminal that hung up has none to come, and a
+// signal is no input.
+TEST(TerminalInput, tells_input_from_none_from_a_hang_up_and_from_a_signal) {
+  using Arrival = console::DrainedInput::Arrival;
+  using namespace std::chrono_literals;
   PseudoTerminal tty;
   tty.make_raw();
-  FdKeySource keys(tty.slave, KeyDecoder(), true);
+  console::posix::TerminalInput input(tty.slave);
   tty.type("pasted");
   ASSERT_TRUE(tty.input_waiting());
-  std::thread typist([&] {
-    std::this_thread::sleep_for(6 * kDrain.quiet);
-    tty.type("z");
-  });
-  keys.discard_pending();
-  typist.join();
-  ASSERT_TRUE(tty.input_waiting()) << "what was typed after the quiet was dropped too";
-  EXPECT_EQ(keys.next_key(), Key::character('z'));
-}
-
-// Input that never pauses (a key held down, a stream that goes on) cannot
-// hold the end of the run for ever: the dropping stops after a while.
-TEST(FdKeys, discarding_input_that_never_pauses_ends_all_the_same) {
-  PseudoTerminal tty;
-  tty.make_raw();
-  FdKeySource keys(tty.slave, KeyDecoder(), true);
-  std::atomic<bool> stop{false};
-  std::atomic<bool> typing{true};
-  std::thread typist([&] {
-    // A key well within each quiet time, for five times the limit at most.
-    const auto interval = kDrain.quiet / 5;
-    for (std::chrono::milliseconds typed{0}; typed < 5 * kDrain.limit && !stop; typed += interval) {
-      tty.type("x");
-      std::this_thread::sleep_for(interval);
-    }
-    typing = false;
-  });
-  keys.discard_pending();
-  EXPECT_TRUE(typing) << "the dropping lasted as long as the input";
-  stop = true;
-  typist.join();
-}
-
-// A terminal that hung up has nothing more to drop: the end of the run
-// does not wait out the limit for it.
-TEST(FdKeys, discarding_on_a_terminal_that_hung_up_ends_at_once) {
-  PseudoTerminal tty;
-  tty.make_raw();
-  FdKeySource keys(tty.slave, KeyDecoder(), true);
+  EXPECT_EQ(input.input_within(0ms), Arrival::Input);
+  input.flush();
+  EXPECT_EQ(input.input_within(0ms), Arrival::None);
+  EXPECT_EQ(console::posix::testing::while_signalled([&] { return input.input_within(10s); }), Arrival::Interrupted);
   tty.hang_up();
-  std::atomic<bool> done{false};
-  std::atomic<bool> late{false};
-  std::thread clock([&] {
-    const auto tick = std::chrono::milliseconds(10);
-    for (std::chrono::milliseconds waited{0}; waited < kDrain.limit / 2 && !done; waited += tick) std::this_thread::sleep_for(tick);
-    late = !done;  // half the limit passed
-  });
-  keys.discard_pending();
-  done = true;
-  clock.join();
-  EXPECT_FALSE(late);
+  EXPECT_EQ(input.input_within(10s), Arrival::None);
 }

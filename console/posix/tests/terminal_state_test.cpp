@@ -9,20 +9,27 @@
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
+#include <sys/resource.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "console/posix/terminal.hpp"
 #include "console/testing.hpp"
 #include "pseudo_terminal.hpp"
+#include "signal_storm.hpp"
 
 using console::posix::TerminalState;
 using console::posix::testing::PseudoTerminal;
@@ -36,14 +43,20 @@ bool same_modes(const termios& a, const termios& b) {
 
 // Runs `body` in a child process in a process group of its own: should a
 // terminal state there stop its job, it stops the child and nothing else.
-// The child's failures show in the output and fail the test.
+// The child's failures show in the output and fail the test; so does an
+// exception out of `body`.
 void in_own_process_group(const std::function<void()>& body) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     setpgid(0, 0);
     alarm(10);
-    body();
+    try {
+      body();
+    } catch (...) {  // never back into the test runner's copy in this process
+      ADD_FAILURE() << "an exception ended the body";
+      _exit(1);
+    }
     _exit(::testing::Test::HasFailure() ? 1 : 0);
   }
   int status = 0;
@@ -77,7 +90,9 @@ TEST(TerminalState, raw_mode_passes_every_byte_as_typed_whatever_was_left_on) {
     // are keys, not signals, flow control or a quote.
     const std::string typed = "A\r\n\xD0\x96\x03\x1a\x1c\x13\x11\x16z";
     EXPECT_EQ(tty.typed_through(typed), typed);
-    EXPECT_EQ(tty.echoed(), "");
+    // Anything echoed would be at the far end before what is written after.
+    ASSERT_EQ(write(tty.slave, "m", 1), 1);
+    EXPECT_EQ(tty.typed_back("m"), "m");
     // No pseudo-terminal sends a break: that it would be no signal shows in the modes alone.
     EXPECT_EQ(tty.modes().c_iflag & BRKINT, 0u);
     state.restore();
@@ -109,6 +124,23 @@ TEST(TerminalState, a_resume_after_restore_leaves_the_modes_as_restored) {
     EXPECT_TRUE(state.take_terminal());
     EXPECT_TRUE(same_modes(tty.modes(), before));
   });
+}
+
+// A mode change the terminal refuses (EIO: it hung up) is not taken for
+// done: the terminal is not taken, and no frame is drawn as if in raw mode.
+TEST(TerminalState, a_terminal_that_refuses_raw_mode_is_not_taken) {
+  for (const bool resumed : {false, true}) {
+    SCOPED_TRACE(resumed ? "after a resume" : "after a stop");
+    in_own_process_group([resumed] {
+      PseudoTerminal tty;
+      TerminalState state(tty.slave, tty.slave);
+      state.restore_from_signal();  // as a stop does
+      tty.hang_up();
+      if (resumed) state.take_back_from_signal();  // refused there too
+      EXPECT_FALSE(state.take_terminal());
+      state.restore();
+    });
+  }
 }
 
 namespace {
@@ -237,20 +269,30 @@ TEST(TerminalState, restore_from_the_background_leaves_the_terminal_alone_and_en
 
 // The same session, where the job holds the terminal and is then put in the
 // background while it runs (a job that stopped takes itself there): its
-// next frame or read stops it before it touches the terminal (with SIGSTOP
-// where the terminal's own stops are ignored), and is done once the job is
-// in the foreground again.
-TEST(TerminalState, a_frame_or_a_read_from_the_background_waits_for_the_foreground) {
+// next frame, read, look for keys typed ahead or drain of the input stops
+// it before it touches the terminal (with SIGSTOP where the terminal's own
+// stops are ignored), and is done once the job is in the foreground again.  Continued in the
+// background first (bg), it stops itself again each time.
+TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_the_foreground) {
+  enum class Act : std::uint8_t { Frame, Read, Drain, LookAhead };
   struct Case {
     const char* what;
-    bool read;
+    Act act;
     bool stops_ignored;  // SIGTTOU and SIGTTIN, as a script's job control leaves them
+    int bgs;             // times continued in the background before fg
+    bool keys_piped = false;  // the screens on the terminal, the keys from elsewhere
   };
-  for (const Case& each : {Case{"a frame", false, false}, Case{"a read", true, false},
-                           Case{"a frame with the terminal's stops ignored", false, true}}) {
+  for (const Case& each : {Case{"a frame", Act::Frame, false, 0}, Case{"a read", Act::Read, false, 0},
+                           Case{"a frame with the terminal's stops ignored", Act::Frame, true, 0},
+                           Case{"a drain with the terminal's stops ignored", Act::Drain, true, 0},
+                           Case{"a look for keys typed ahead with the stops ignored", Act::LookAhead, true, 0},
+                           Case{"a read continued in the background twice", Act::Read, false, 2},
+                           Case{"a frame with the stops ignored, continued in the background", Act::Frame, true, 1},
+                           Case{"a frame whose keys come from a pipe", Act::Frame, false, 0, true}}) {
     SCOPED_TRACE(each.what);
-    const bool read = each.read;
+    const Act act = each.act;
     const bool stops_ignored = each.stops_ignored;
+    const bool keys_piped = each.keys_piped;
     PseudoTerminal tty;
     const pid_t leader = fork();
     ASSERT_GE(leader, 0);
@@ -269,48 +311,60 @@ TEST(TerminalState, a_frame_or_a_read_from_the_background_waits_for_the_foregrou
         if (::read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
         signal(SIGTTOU, stops_ignored ? SIG_IGN : SIG_DFL);
         signal(SIGTTIN, stops_ignored ? SIG_IGN : SIG_DFL);
-        TerminalState state(ctty, ctty);
+        TerminalState state(keys_piped ? -1 : ctty, ctty);
         console::posix::FdTerminal terminal(ctty, &state);
         console::posix::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
         if (::write(ready[1], "r", 1) != 1) _exit(13);
         if (::read(go[0], &c, 1) != 1) _exit(14);  // in the background now
-        if (!read) {
-          terminal.write("drawn");
-          _exit(0);
+        try {
+          if (act == Act::Frame) terminal.write("drawn");
+          if (act == Act::Drain) keys.discard_pending();
+          if (act == Act::LookAhead) keys.key_ready();
+          for (; act == Act::Read || act == Act::LookAhead;) {
+            const console::Key key = keys.next_key();
+            if (key.type == console::Key::Type::Char) _exit(key.ch == 'k' ? 0 : 15);
+          }
+        } catch (const console::IoError&) {
+          _exit(4);
         }
-        for (;;) {
-          const console::Key key = keys.next_key();
-          if (key.type == console::Key::Type::Char) _exit(key.ch == 'k' ? 0 : 15);
-        }
+        _exit(0);
       }
       setpgid(job, job);
       tcsetpgrp(ctty, job);
       char c;
       if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(16);
+      termios held{};
+      tcgetattr(ctty, &held);  // the job's
       tcsetpgrp(ctty, getpgrp());
+      // Typed ahead, for the look to find: a read from the background with
+      // the stops ignored would fail (EIO).
+      if (act == Act::LookAhead && ::write(tty.master, "k", 1) != 1) _exit(18);
       if (::write(go[1], "g", 1) != 1) _exit(17);
-      int status = 0;
-      pid_t got = 0;
-      for (int i = 0; i < 200 && (got = waitpid(job, &status, WUNTRACED | WNOHANG)) == 0; ++i) usleep(10000);
-      if (got != job || !WIFSTOPPED(status)) {
-        kill(job, SIGKILL);
-        waitpid(job, &status, 0);
-        _exit(1);  // the job went on in the background
-      }
       // As the terminal stops a job that draws from the background, so that
       // the shell says why: SIGSTOP only where that stop is ignored.
-      if (WSTOPSIG(status) != (stops_ignored ? SIGSTOP : SIGTTOU)) _exit(3);
+      const int own_stop = stops_ignored ? SIGSTOP : SIGTTOU;
+      int status = 0;
+      for (int stops = 0; stops <= each.bgs; ++stops) {
+        if (stops > 0) kill(job, SIGCONT);  // bg
+        if (waitpid(job, &status, WUNTRACED) != job) _exit(19);
+        if (!WIFSTOPPED(status)) _exit(1);  // the job went on in the background
+        if (WSTOPSIG(status) != own_stop) _exit(3);
+        termios now{};
+        tcgetattr(ctty, &now);
+        if (!same_modes(now, held)) _exit(5);  // changed from the background
+      }
       tcsetpgrp(ctty, job);  // fg
       kill(job, SIGCONT);
-      if (read && ::write(tty.master, "k", 1) != 1) _exit(18);
+      if (act == Act::Read && ::write(tty.master, "k", 1) != 1) _exit(18);
       waitpid(job, &status, 0);
       _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
     }
     int status = 0;
     ASSERT_EQ(waitpid(leader, &status, 0), leader);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it went on in the background; 2: killed; 3: stopped by another signal; 10 and up: set-up";
-    if (!read) {
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it went on in the background; 2: killed; 3: stopped by another signal; "
+                                         "4: refused the terminal; 5: modes changed from the background; 10 and up: set-up";
+    if (act == Act::Frame) {
       EXPECT_EQ(tty.typed_back("drawn"), "drawn");
     }
   }
@@ -321,6 +375,8 @@ TEST(TerminalState, a_frame_or_a_read_from_the_background_waits_for_the_foregrou
 // it running: from the background it is refused the terminal at once
 // instead of trying to stop itself for ever.
 TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_the_background) {
+ for (const bool read : {false, true}) {
+  SCOPED_TRACE(read ? "a read" : "a frame");
   PseudoTerminal tty;
   const pid_t keeper = fork();
   ASSERT_GE(keeper, 0);
@@ -350,11 +406,15 @@ TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_th
           signal(SIGTTOU, SIG_DFL);
           TerminalState state(ctty, ctty);
           console::posix::FdTerminal terminal(ctty, &state);
+          console::posix::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
           if (::write(ready[1], "r", 1) != 1) _exit(12);
           if (::read(go[0], &c, 1) != 1) _exit(13);  // in the background now
           char result = 'w';
           try {
-            terminal.write("x");
+            if (read)
+              keys.next_key();
+            else
+              terminal.write("x");
           } catch (const console::IoError&) {
             result = 'e';
           }
@@ -373,11 +433,8 @@ TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_th
       if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(17);
       tcsetpgrp(ctty, getpgrp());
       if (::write(go[1], "g", 1) != 1) _exit(18);
-      pollfd p{outcome[0], POLLIN, 0};
-      if (poll(&p, 1, 3000) != 1) {
-        kill(job, SIGKILL);
-        _exit(1);  // still at it
-      }
+      close(outcome[1]);  // the job's is the last: its end is the end of the pipe
+      // A job still at it is ended by the alarm, and the test fails (2).
       _exit(::read(outcome[0], &c, 1) == 1 && c == 'e' ? 0 : 3);
     }
     int status = 0;
@@ -389,7 +446,8 @@ TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_th
   int status = 0;
   ASSERT_EQ(waitpid(keeper, &status, 0), keeper);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it kept trying; 3: it wrote from the background; 2: killed; 10 and up: set-up";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: it wrote or read from the background; 2: killed (it kept trying); 10 and up: set-up";
+ }
 }
 
 // A resize or a resume that comes after the key source last asked for a
@@ -406,4 +464,83 @@ TEST(TerminalState, a_resize_or_resume_just_before_the_wait_for_keys_wakes_it) {
               console::KeyLoop::Waited::Woken);
     EXPECT_TRUE(state.take_redraw_request());
   }
+}
+
+// With every descriptor up to FD_SETSIZE taken (inherited ones: a shell
+// with a raised limit, a service manager), the self-pipe and the keys'
+// pipe are past it: the keys are read all the same.
+TEST(TerminalState, keys_are_read_with_every_descriptor_below_fd_setsize_taken) {
+  in_own_process_group([] {
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlim_t wanted = FD_SETSIZE + 16;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted) GTEST_SKIP() << "the limit of descriptors is too low";
+    if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) limit.rlim_cur = wanted;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    for (int fd = open("/dev/null", O_RDONLY); fd >= 0 && fd < FD_SETSIZE - 1; fd = open("/dev/null", O_RDONLY)) {
+    }
+    TerminalState state(-1, -1);
+    int keys_pipe[2];
+    ASSERT_EQ(pipe(keys_pipe), 0);
+    ASSERT_GE(keys_pipe[0], FD_SETSIZE);
+    console::posix::FdKeySource keys(keys_pipe[0], console::KeyDecoder(), false, &state);
+#ifdef __linux__
+    // poll() watches the self-pipe there too: a resize's wake-up ends a wait.
+    raise(SIGWINCH);
+    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Redraw));
+    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Wakeup));
+#endif
+    ASSERT_EQ(write(keys_pipe[1], "a", 1), 1);
+    close(keys_pipe[1]);
+    EXPECT_EQ(keys.next_key(), console::Key::character('a'));
+    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::StreamEnded));
+    state.restore();
+  });  // the child's descriptors end with it
+}
+
+// A lone Esc typed while resizes keep coming (a window's edge dragged) is
+// the Esc key: the 40 ms count from the Esc, not from each wake-up.
+TEST(TerminalState, a_lone_esc_is_a_key_while_resizes_keep_coming) {
+  in_own_process_group([] {
+    PseudoTerminal tty;
+    TerminalState state(tty.slave, tty.slave);
+    console::posix::FdKeySource keys(tty.slave, console::KeyDecoder(), true, &state);
+    tty.type("\x1b");
+    std::atomic<bool> taken{false};
+    // Should the Esc still be pending after five seconds, "9" follows it,
+    // and the two make Alt+9.
+    std::thread typist([&] {
+      for (int i = 0; i < 500 && !taken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      if (!taken) tty.type("9");
+    });
+    console::Key key;
+    {
+      const console::posix::testing::SignalStorm storm(SIGWINCH, std::chrono::milliseconds(5));
+      do key = keys.next_key();
+      while (key.type == console::Key::Type::Wakeup || key.type == console::Key::Type::Redraw);
+    }
+    taken = true;
+    typist.join();
+    EXPECT_EQ(key, console::Key::of(console::Key::Type::Escape));
+    state.restore();
+  });
+}
+
+// The wake-up a resize leaves is taken by the wait it ends: the next wait
+// waits again instead of waking at once, for ever (a busy loop).
+TEST(TerminalState, a_wake_up_ends_one_wait_only) {
+  in_own_process_group([] {
+    TerminalState state(-1, -1);
+    int keys_pipe[2];
+    ASSERT_EQ(pipe(keys_pipe), 0);
+    console::posix::FdKeySource keys(keys_pipe[0], console::KeyDecoder(), false, &state);
+    raise(SIGWINCH);
+    raise(SIGWINCH);  // two wake-ups before the wait: it takes both
+    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Redraw));
+    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Wakeup));
+    EXPECT_EQ(console::posix::wait_readable(keys_pipe[0], state.wakeup_fd(), 0), console::KeyLoop::Waited::TimedOut);
+    close(keys_pipe[0]);
+    close(keys_pipe[1]);
+    state.restore();
+  });
 }

@@ -71,8 +71,9 @@ class ConsoleInput : public DrainedInput {
   explicit ConsoleInput(HANDLE input) : input_(input) {}
   void flush() override { FlushConsoleInputBuffer(input_); }
   // The console's input handle is signalled while its buffer holds a record.
-  bool input_within(std::chrono::milliseconds time) override {
-    return WaitForSingleObject(input_, static_cast<DWORD>(time.count())) == WAIT_OBJECT_0;
+  Arrival input_within(std::chrono::milliseconds time) override {
+    return WaitForSingleObject(input_, static_cast<DWORD>(time.count())) == WAIT_OBJECT_0 ? Arrival::Input
+                                                                                          : Arrival::None;
   }
 
  private:

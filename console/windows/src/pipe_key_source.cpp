@@ -20,18 +20,11 @@ KeyLoop::Taken PipeKeySource::take_input() {
   return bytes_waiting() == Bytes::Waiting ? read_bytes() : Taken::None;
 }
 
-KeyLoop::Waited PipeKeySource::wait_input(int timeout_ms) {
-  for (int waited = 0;; waited += 5) {
-    const Bytes bytes = bytes_waiting();
-    if (bytes == Bytes::Waiting) return Waited::Input;
-    if (bytes == Bytes::Unknown || timeout_ms < 0) {
-      // The read itself waits; the end it may find is taken next.
-      at_end_ = read_bytes() == Taken::Ended;
-      return Waited::Input;
-    }
-    if (waited >= timeout_ms) return Waited::TimedOut;
-    Sleep(5);
-  }
+// The loop gives a pipe no time limit (only its bytes decide), so the read
+// itself waits; the end it may find is taken next.
+KeyLoop::Waited PipeKeySource::wait_input(int) {
+  at_end_ = read_bytes() == Taken::Ended;
+  return Waited::Input;
 }
 
 KeyLoop::Taken PipeKeySource::read_bytes() {
@@ -42,8 +35,11 @@ KeyLoop::Taken PipeKeySource::read_bytes() {
     if (GetLastError() != ERROR_BROKEN_PIPE) throw_last_error("read error");
     n = 0;
   }
-  if (n == 0) return Taken::Ended;
-  decoder_.feed({buffer, n});
+  if (n == 0) {
+    decoder_.feed(mark_.held());
+    return Taken::Ended;
+  }
+  decoder_.feed(mark_.after_mark({buffer, n}));
   return Taken::Some;
 }
 

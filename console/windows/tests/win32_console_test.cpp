@@ -5,6 +5,7 @@
 #include <chrono>
 #include <deque>
 #include <future>
+#include <thread>
 #include <vector>
 
 #include "console/input_drain.hpp"
@@ -126,19 +127,44 @@ struct Pipe {
 
 }  // namespace
 
-// An Esc alone from a pipe that stays open is the Esc key once its time is
-// up: the wait for more bytes ends.
-TEST(PipeKeySource, a_lone_esc_from_a_pipe_that_stays_open_is_the_esc_key) {
+// From a pipe only the bytes decide: an Esc that a pause follows is still
+// the Alt of the next byte, and the Esc key once the input ends.  (A pause
+// that a loaded machine shortens lets a fault through, never fails.)
+TEST(PipeKeySource, a_lone_esc_from_a_pipe_waits_for_the_next_byte_or_the_end) {
   Pipe pipe;
   PipeKeySource keys(pipe.read_end);
   pipe.write("\x1b");
   std::future<Key> key = std::async(std::launch::async, [&] { return keys.next_key(); });
-  const bool in_time = key.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-  if (!in_time) pipe.close_write_end();  // the read waiting for ever ends, and with it the test
-  EXPECT_TRUE(in_time) << "the wait for a second byte never timed out";
-  EXPECT_EQ(key.get(), Key::of(Key::Type::Escape));
+  std::this_thread::sleep_for(std::chrono::milliseconds(4 * console::KeyDecoder::kEscapeTimeoutMs));
+  pipe.write("x");
+  EXPECT_EQ(key.get(), Key::of(Key::Type::Other));
+  pipe.write("\x1b");
   pipe.close_write_end();
+  EXPECT_EQ(keys.next_key(), Key::of(Key::Type::Escape));
   EXPECT_EQ(keys.next_key(), Key::of(Key::Type::StreamEnded));
+}
+
+// Bytes waiting in a pipe are keys ready, an empty pipe is none (and the
+// look does not wait for it), and the end of the input gives what was
+// held back at it once: the start of a byte order mark, as a key.
+TEST(PipeKeySource, keys_waiting_are_ready_an_empty_pipe_is_not_and_the_end_comes_once) {
+  Pipe pipe;
+  PipeKeySource keys(pipe.read_end);
+  std::future<bool> ready = std::async(std::launch::async, [&] { return keys.key_ready(); });
+  const bool in_time = ready.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  if (!in_time) pipe.close_write_end();  // the read waiting for ever ends, and with it the test
+  ASSERT_TRUE(in_time) << "a look at an empty pipe waited for bytes";
+  EXPECT_FALSE(ready.get());
+  pipe.write("a");
+  EXPECT_TRUE(keys.key_ready());
+  EXPECT_EQ(keys.next_key(), Key::character('a'));
+  Pipe cut_short;
+  PipeKeySource mark_start(cut_short.read_end);
+  cut_short.write("\xEF");
+  std::future<Key> key = std::async(std::launch::async, [&] { return mark_start.next_key(); });
+  cut_short.close_write_end();  // before or during the wait that follows the mark's first byte
+  EXPECT_EQ(key.get(), Key::of(Key::Type::Other));
+  EXPECT_EQ(mark_start.next_key(), Key::of(Key::Type::StreamEnded));
 }
 
 // The drain at the end of a run waits on the console's input handle, which

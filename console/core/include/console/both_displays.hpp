@@ -15,6 +15,7 @@ class BothDisplays : public Display {
   void key_wait(const Screen& screen) override;
   void line_wait(const Screen& screen) override;
   void line_edited(std::string_view line, bool open) override;
+  void line_done(const Screen& screen) override;
   void finish(const Screen& screen) override;
 
  private:

@@ -46,6 +46,8 @@ class Display {
   // changed it; `open` is false once Enter or the input's end closed it.
   // Its caret is always at its end.
   virtual void line_edited(std::string_view /*line*/, bool /*open*/) {}
+  // The line read is over: Enter, or the end of the input.
+  virtual void line_done(const Screen&) {}
   // The run ends.
   virtual void finish(const Screen&) {}
 };

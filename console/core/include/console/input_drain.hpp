@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 namespace console {
 
@@ -13,9 +14,13 @@ class DrainedInput {
   virtual ~DrainedInput() = default;
   // Drops what the input holds now.
   virtual void flush() = 0;
-  // Waits up to `time` for input; false when none came (or none can come
-  // any more: the terminal hung up).
-  virtual bool input_within(std::chrono::milliseconds time) = 0;
+  enum class Arrival : std::uint8_t {
+    Input,        // input came
+    None,         // none came, or none can come any more (the terminal hung up)
+    Interrupted,  // a signal cut the wait short
+  };
+  // Waits up to `time` for input.
+  virtual Arrival input_within(std::chrono::milliseconds time) = 0;
 };
 
 struct DrainRule {
@@ -28,7 +33,8 @@ struct DrainRule {
 using DrainClock = std::chrono::steady_clock::time_point (*)();
 
 // Flushes the input until it has been quiet for rule.quiet, and then
-// returns; returns after rule.limit (and a last flush) if it never is.
+// returns; returns after rule.limit (and a last flush) if it never is.  A
+// signal is no input: the quiet goes on counting through it.
 void drain_until_quiet(DrainedInput& input, DrainRule rule = {}, DrainClock now = std::chrono::steady_clock::now);
 
 }  // namespace console

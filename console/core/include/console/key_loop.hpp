@@ -4,6 +4,7 @@
 // for more or a wake-up.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -14,15 +15,23 @@ namespace console {
 
 class KeyLoop : public KeySource {
  public:
+  // Whether a pause means anything.  A keyboard's Esc is told from the
+  // start of a sequence by the time that follows it; the bytes of a file
+  // or a pipe are data, which a writer may deliver at any pace, so there
+  // only the bytes decide.
+  enum class Timing : std::uint8_t { Keyboard, BytesOnly };
+  using Clock = std::chrono::steady_clock::time_point (*)();
+
+  explicit KeyLoop(Timing timing, Clock clock = std::chrono::steady_clock::now) : timing_(timing), clock_(clock) {}
+
   Key next_key() final;
   bool key_ready() final;
   void discard_pending() override;
 
   enum class Taken : std::uint8_t {
-    Some,         // input was given to the parser
-    None,         // there is none now
-    Ended,        // the input has ended, for good
-    Interrupted,  // a signal cut the read short
+    Some,   // input was given to the parser
+    None,   // there is none now
+    Ended,  // the input has ended, for good
   };
   enum class Waited : std::uint8_t {
     Input,     // input is there, or was taken in while waiting
@@ -38,14 +47,26 @@ class KeyLoop : public KeySource {
   // Waits for input or a wake-up, at most `timeout_ms` (-1: no limit).
   virtual Waited wait_input(int timeout_ms) = 0;
   // Before each wait: a key the back end gives first (a Redraw), if any.
-  // `ended`: the input has ended.
-  virtual std::optional<Key> before_wait(bool /*ended*/) { return std::nullopt; }
+  virtual std::optional<Key> before_wait() { return std::nullopt; }
   // Drops what the input still holds at the end of a run.
   virtual void drop_input() {}
 
  private:
   Taken take();
+  Waited wait();
+  void tell_quiet(int at_least_ms);
+  void input_came() {
+    quiet_since_ = clock_();
+    told_ms_ = 0;
+  }
+
+  Timing timing_;
+  Clock clock_;
   bool ended_ = false;
+  // The pause since the last input, which a wake-up does not cut short:
+  // when it began, and how much of it the parser has been told.
+  std::chrono::steady_clock::time_point quiet_since_;
+  int told_ms_ = 0;
 };
 
 }  // namespace console

@@ -70,10 +70,8 @@ class KeyDecoder : public KeyParser {
   // for each input byte 0x80 to 0xFF, or -1 where there is none.
   explicit KeyDecoder(const std::array<std::int16_t, 128>& high_bytes);
 
-  // The keys come from a file or a pipe, which Windows editors and
-  // PowerShell begin with a byte order mark: a UTF-8 one is no key, and
-  // UTF-16 (FF FE or FE FF) is refused with an IoError.  For UTF-8 only.
-  void take_byte_order_mark() { byte_order_mark_ = utf8_; }
+  // Whether the bytes are UTF-8.
+  bool utf8() const { return utf8_; }
 
   void feed(std::string_view bytes);
   void elapse(int ms) override;
@@ -102,7 +100,6 @@ class KeyDecoder : public KeyParser {
   void release_held_escape();
   void complete_key_sequence();
   void broken_off_key_sequence(unsigned char b);
-  void refuse_utf16(unsigned char first) const;
 
   std::deque<Key> keys_;
   State state_ = State::Ground;
@@ -117,7 +114,6 @@ class KeyDecoder : public KeyParser {
   utf8::Decoder character_;      // a UTF-8 character under way
   int length_ = 0;               // bytes of the current sequence
   int idle_ms_ = 0;              // time since the last byte
-  bool byte_order_mark_ = false; // the character under way may be the mark
 };
 
 }  // namespace console

@@ -93,10 +93,6 @@ class StandardStreams {
   virtual std::string error_reason(int error) const = 0;
 };
 
-// The decoder of a run's keys in `encoding`: keys from a file or a pipe
-// (no terminal) may begin with a byte order mark.
-KeyDecoder keys_decoder(const Encoding& encoding, bool input_terminal);
-
 // The whole run on the standard streams: the displays chosen (TERM is read
 // here), the program run on them, the terminal put back, and then the
 // outcome reported.

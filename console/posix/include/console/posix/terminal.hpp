@@ -6,42 +6,53 @@
 #include <optional>
 #include <string_view>
 
+#include "console/byte_order_mark.hpp"
 #include "console/byte_sink.hpp"
 #include "console/console.hpp"
+#include "console/input_drain.hpp"
 #include "console/io_error.hpp"
 #include "console/key_loop.hpp"
 #include "console/keys.hpp"
 #include "console/terminal_display.hpp"
+#include "console/posix/readiness.hpp"
 #include "console/posix/terminal_state.hpp"
 #include "console/text_dump.hpp"
 
 namespace console::posix {
 
-// Keys read from a file descriptor: a terminal in raw mode or a byte stream.
+// Keys read from a file descriptor: a terminal in raw mode or a byte stream
+// (a file or a pipe, whose reads go through the byte order mark's rule).
 // With a terminal state, a resize or a resume ends the wait as a Redraw.
 class FdKeySource : public KeyLoop {
  public:
   FdKeySource(int fd, KeyDecoder decoder, bool terminal, TerminalState* state = nullptr)
-      : fd_(fd), terminal_(terminal), state_(state), decoder_(std::move(decoder)) {}
+      : KeyLoop(terminal ? Timing::Keyboard : Timing::BytesOnly),
+        fd_(fd), terminal_(terminal), state_(state), mark_(!terminal && decoder.utf8()), decoder_(std::move(decoder)) {}
 
  private:
   KeyParser& parser() override { return decoder_; }
   Taken take_input() override;
   Waited wait_input(int timeout_ms) override;
-  std::optional<Key> before_wait(bool ended) override;
+  std::optional<Key> before_wait() override;
   void drop_input() override;
 
   int fd_;
   bool terminal_;
   TerminalState* state_;
+  ByteOrderMark mark_;
   KeyDecoder decoder_;
 };
 
-// Waits until `fd` is readable, `wakeup_fd` (if not -1) is, or a signal
-// comes, at most `timeout_ms` (-1: no limit).  A wake-up stays in its pipe:
-// the caller takes it (FdKeySource::wait_input).  select(), not poll():
-// macOS polls no terminal.
-KeyLoop::Waited wait_readable(int fd, int wakeup_fd, int timeout_ms);
+// A terminal's input queue, for the drain at the end of a run.
+class TerminalInput : public DrainedInput {
+ public:
+  explicit TerminalInput(int fd) : fd_(fd) {}
+  void flush() override;
+  Arrival input_within(std::chrono::milliseconds time) override;
+
+ private:
+  int fd_;
+};
 
 // Bytes written to a file descriptor: a file, a pipe, a terminal.
 class FdSink : public ByteSink {

@@ -1,12 +1,17 @@
-// The one owner of the terminal's state while a program runs: the modes it
-// had, raw mode, the bytes that put the screen back, and the signal
-// handlers that restore all of it on every way out.
+// The one owner of the terminal's state while a program runs: its modes,
+// the bytes that put the screen back, the signal handlers that restore
+// both on every way out, the job's stops while it is in the background, and
+// the wake-ups that a resize or a resume leaves for the wait for keys.
 #pragma once
 
 #include <signal.h>
-#include <termios.h>
 
 #include <string_view>
+
+#include "console/posix/restore_sequence.hpp"
+#include "console/posix/self_pipe.hpp"
+#include "console/posix/signal_handlers.hpp"
+#include "console/posix/terminal_modes.hpp"
 
 namespace console::posix {
 
@@ -35,7 +40,7 @@ class TerminalState {
   // take_wakeups(): a wait for keys that watches it as well is woken up by
   // a signal that came at any moment before it, not only during it.  -1
   // when no pipe could be made.
-  int wakeup_fd() const { return wakeup_[0]; }
+  int wakeup_fd() const { return wakeups_.read_fd(); }
   void take_wakeups();
 
   // Waits until the program is in the foreground, stopping the job while it
@@ -56,33 +61,18 @@ class TerminalState {
   void wake_up();
 
  private:
-  struct Handled {
-    int signal;
-    struct sigaction previous;
-  };
   bool in_foreground() const;
-  void install_handlers();
-  void put_back_handlers();
 
   int input_fd_;
   int output_fd_;
-  termios saved_{};
-  termios raw_{};
-  bool has_modes_ = false;
-  volatile sig_atomic_t raw_in_force_ = 0;
-  char sequence_[2][64]{};
-  volatile sig_atomic_t length_[2]{};
-  volatile sig_atomic_t current_ = 0;
+  TerminalModes modes_;
+  RestoreSequence sequence_;
+  SignalHandlers handlers_;
+  SelfPipe wakeups_;
   volatile sig_atomic_t redraw_ = 0;
-  // At most one entry a signal.
-  static constexpr int kMaxHandled = NSIG;
-  Handled handled_[kMaxHandled]{};
-  int handled_count_ = 0;
   volatile sig_atomic_t continued_ = 0;  // SIGCONTs received
-  int own_stop_ = SIGTTOU;               // the signal the job stops itself with
   bool taken_ = false;                   // take_terminal has once held the terminal
   volatile sig_atomic_t restored_ = 0;
-  int wakeup_[2]{-1, -1};  // the self-pipe: read end, write end
 };
 
 }  // namespace console::posix

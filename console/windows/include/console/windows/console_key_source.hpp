@@ -44,7 +44,7 @@ class Win32InputRecords : public ConsoleInputRecords {
 // drawn, is watched for a change of its size.
 class ConsoleKeySource : public KeyLoop {
  public:
-  explicit ConsoleKeySource(ConsoleInputRecords& console) : console_(console) {}
+  explicit ConsoleKeySource(ConsoleInputRecords& console) : KeyLoop(Timing::Keyboard), console_(console) {}
 
  private:
   KeyParser& parser() override { return mapper_; }

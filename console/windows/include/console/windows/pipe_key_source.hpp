@@ -3,16 +3,18 @@
 
 #include <cstdint>
 
+#include "console/byte_order_mark.hpp"
 #include "console/key_loop.hpp"
 #include "console/keys.hpp"
 #include "console/windows/win32.hpp"
 
 namespace console::windows {
 
-// Keys from a pipe or a file, as UTF-8 bytes through the key decoder.
+// Keys from a pipe or a file, as UTF-8 bytes through the byte order mark's
+// rule and the key decoder.
 class PipeKeySource : public KeyLoop {
  public:
-  explicit PipeKeySource(HANDLE input) : input_(input) { decoder_.take_byte_order_mark(); }
+  explicit PipeKeySource(HANDLE input) : KeyLoop(Timing::BytesOnly), input_(input) {}
 
  private:
   KeyParser& parser() override { return decoder_; }
@@ -20,14 +22,14 @@ class PipeKeySource : public KeyLoop {
   Bytes bytes_waiting() const;
   // What a pipe holds, or the next bytes of a file.
   Taken take_input() override;
-  // In ReadFile, taking in what it gives, where there is no limit or the
-  // input cannot be asked whether bytes wait.
+  // In ReadFile, taking in what it gives.
   Waited wait_input(int timeout_ms) override;
   // Reads once, waiting for bytes where there are none.
   Taken read_bytes();
 
   HANDLE input_;
   bool at_end_ = false;  // a read in the wait found the end
+  ByteOrderMark mark_{true};
   KeyDecoder decoder_;
 };
 
