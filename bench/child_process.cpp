@@ -122,8 +122,7 @@ bool PtyChild::read_some(Clock::duration timeout) {
 
 std::optional<Clock::time_point> PtyChild::read_until(std::size_t total) {
   const auto deadline = Clock::now() + std::chrono::seconds(1);
-  while (output_.size() < total && !ended_ && Clock::now() < deadline)
-    read_some(deadline - Clock::now());
+  while (output_.size() < total && !ended_ && Clock::now() < deadline) read_some(deadline - Clock::now());
   if (output_.size() < total) return std::nullopt;
   return Clock::now();
 }

@@ -32,7 +32,8 @@ std::size_t cursor_position_bytes(Position to) {
 std::size_t resend_bytes(std::string_view row_cells, Position cursor, Position to) {
   if (cursor.row != to.row || cursor.column > to.column) return SIZE_MAX;
   std::size_t bytes = 0;
-  for (int c = cursor.column; c < to.column; ++c) bytes += glyph_bytes(static_cast<unsigned char>(row_cells[static_cast<std::size_t>(c - 1)]));
+  for (int c = cursor.column; c < to.column; ++c)
+    bytes += glyph_bytes(static_cast<unsigned char>(row_cells[static_cast<std::size_t>(c - 1)]));
   return bytes;
 }
 
@@ -45,20 +46,20 @@ std::size_t cursor_move_bytes(Position from, Position to) {
   const int right = to.column - from.column;
   const int down = to.row - from.row;
   if (down == 0) {
-    if (to.column == 1) consider(1);    // CR
-    if (right == -1) consider(1);       // BS
+    if (to.column == 1) consider(1);                       // CR
+    if (right == -1) consider(1);                          // BS
     consider(to.column == 1 ? 3 : 3 + digits(to.column));  // CHA
     consider(csi_with_count(std::abs(right)));             // CUF, CUB
   }
   if (right == 0) {
-    if (down == 1) consider(1);         // LF: output processing is off
-    if (down == -1) consider(2);        // ESC M
+    if (down == 1) consider(1);                      // LF: output processing is off
+    if (down == -1) consider(2);                     // ESC M
     consider(to.row == 1 ? 3 : 3 + digits(to.row));  // VPA
     consider(csi_with_count(std::abs(down)));        // CUD, CUU
   }
   if (to.column == 1 && down != 0) {
-    if (down == 1) consider(2);                  // CR LF
-    consider(csi_with_count(std::abs(down)));    // CNL, CPL
+    if (down == 1) consider(2);                // CR LF
+    consider(csi_with_count(std::abs(down)));  // CNL, CPL
   }
   return best;
 }

@@ -33,18 +33,17 @@ TEST(LowerBound, a_cursor_move_costs_its_shortest_control) {
       {{1, 1}, {12, 34}, 8, "ESC [ 12 ; 34 H"},
       {{5, 10}, {1, 30}, 6, "ESC [ ; 30 H"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(cursor_move_bytes(c.from, c.to), c.bytes) << c.control;
+  for (const Case& c : cases) EXPECT_EQ(cursor_move_bytes(c.from, c.to), c.bytes) << c.control;
 }
 
 TEST(LowerBound, changed_cells_cost_their_utf8_bytes_and_one_move_for_each_run) {
   const Screen blank;
   Screen next;
-  next.write("ab"_cp866);    // at the cursor: no move
+  next.write("ab"_cp866);  // at the cursor: no move
   next.move_to(3, 2);
-  next.write("Ж┌"_cp866);    // one row down, same column: LF
+  next.write("Ж┌"_cp866);  // one row down, same column: LF
   next.move_to(79, 3);
-  next.write("z"_cp866);     // a run of its own further on
+  next.write("z"_cp866);  // a run of its own further on
   const bench::Bound bound = frame_bound(blank, next);
   EXPECT_EQ(bound.glyph_bytes, 1u + 1u + 2u + 3u + 1u);
   EXPECT_EQ(bound.runs, 3u);
@@ -56,12 +55,12 @@ TEST(LowerBound, changed_cells_cost_their_utf8_bytes_and_one_move_for_each_run) 
 TEST(LowerBound, a_gap_costs_its_cells_sent_again_where_that_is_cheaper_than_a_move) {
   Screen shown;
   shown.move_to(4, 1);
-  shown.write("ЖЖЖ"_cp866);   // columns 4 to 6 stay as they are
+  shown.write("ЖЖЖ"_cp866);  // columns 4 to 6 stay as they are
   shown.move_to(1, 1);
   Screen next = shown;
-  next.write("a b"_cp866);    // column 2 stays blank: one byte beats ESC [ C
+  next.write("a b"_cp866);  // column 2 stays blank: one byte beats ESC [ C
   next.move_to(7, 1);
-  next.write("c"_cp866);      // three Cyrillic cells (6 B) lose to ESC [ 3 C
+  next.write("c"_cp866);  // three Cyrillic cells (6 B) lose to ESC [ 3 C
   const bench::Bound bound = frame_bound(shown, next);
   EXPECT_EQ(bound.runs, 3u);
   EXPECT_EQ(bound.glyph_bytes, 3u);

@@ -25,8 +25,13 @@ int main(int argc, char** argv) {
   }
   const bench::Setup setup{PROGRAMS_LINK_THE_RUNTIME, REPLAY_PATH, PEAK_MEMORY_PATH, scratch, runs};
   // The full runs: any key, the date and Enter, then a key for each result screen.
-#define SQUARE_BENCH_SUBJECT(program, result_screens)                                         \
-  {#program, program::main, SQUARE_PATH_##program, "x", "12031985", std::string(result_screens, 'x'), \
+#define SQUARE_BENCH_SUBJECT(program, result_screens) \
+  {#program,                                          \
+   program::main,                                     \
+   SQUARE_PATH_##program,                             \
+   "x",                                               \
+   "12031985",                                        \
+   std::string(result_screens, 'x'),                  \
    SQUARE_STATIC_RUNTIME_PATH_##program},
   const bench::Subject subjects[] = {SQUARE_FOR_EACH_PROGRAM(SQUARE_BENCH_SUBJECT)};
 #undef SQUARE_BENCH_SUBJECT

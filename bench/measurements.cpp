@@ -144,13 +144,13 @@ void time_first_frames(const Subject& subject, const Setup& setup, const Recorde
     const TerminalRun own = run_on_terminal({subject.executable}, captured.first_frame.size(), typing);
     const TerminalRun linked_in =
         run_on_terminal({subject.static_runtime_executable}, captured.first_frame.size(), typing);
-    const TerminalRun replay = run_on_terminal({setup.replay, captured.first_frame_file}, captured.first_frame.size(), {});
+    const TerminalRun replay =
+        run_on_terminal({setup.replay, captured.first_frame_file}, captured.first_frame.size(), {});
     figures.terminal_bytes = own.output.size();
     same = same && own.output == recorded.terminal && linked_in.output == recorded.terminal;
-    if (!own.first_frame_ms || !linked_in.first_frame_ms || !replay.first_frame_ms ||
-        own.output != recorded.terminal || linked_in.output != recorded.terminal ||
-        replay.output != captured.first_frame || !exited_cleanly(own.status) || !exited_cleanly(linked_in.status) ||
-        !exited_cleanly(replay.status)) {
+    if (!own.first_frame_ms || !linked_in.first_frame_ms || !replay.first_frame_ms || own.output != recorded.terminal ||
+        linked_in.output != recorded.terminal || replay.output != captured.first_frame || !exited_cleanly(own.status) ||
+        !exited_cleanly(linked_in.status) || !exited_cleanly(replay.status)) {
       ++figures.mismatches;
       continue;
     }

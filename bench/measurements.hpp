@@ -15,11 +15,11 @@ namespace bench {
 // One program and the keys of its full run.
 struct Subject {
   std::string name;
-  Program program;         // for the run in this process
-  std::string executable;  // the installed or built program
-  std::string before_date; // keys up to the date prompt
-  std::string date;        // typed at the prompt, then Enter
-  std::string after_date;  // keys after Enter, to the end
+  Program program;                        // for the run in this process
+  std::string executable;                 // the installed or built program
+  std::string before_date;                // keys up to the date prompt
+  std::string date;                       // typed at the prompt, then Enter
+  std::string after_date;                 // keys after Enter, to the end
   std::string static_runtime_executable;  // the same program with the C++ runtime linked in
   std::string terminal_keys() const { return before_date + date + "\r" + after_date; }
   std::string piped_keys() const { return before_date + date + "\n" + after_date; }
@@ -49,8 +49,8 @@ struct Memory {
 
 struct Figures {
   std::size_t frames = 0;
-  std::size_t terminal_bytes = 0;      // the executable's, on the pseudo-terminal
-  bool same_as_recorded = false;       // byte for byte what the frames account for
+  std::size_t terminal_bytes = 0;  // the executable's, on the pseudo-terminal
+  bool same_as_recorded = false;   // byte for byte what the frames account for
   Bound bound;
   std::vector<std::size_t> echo_bytes;  // for each character of the date
   std::vector<std::size_t> echo_goal;   // that character's own bytes
@@ -61,11 +61,11 @@ struct Figures {
   Timing piped_run_static_runtime;
   Memory terminal_memory;
   Memory piped_memory;
-  double lone_esc_ms = 0;               // Esc typed to the line taken back
-  double echo_ms = 0;                   // a digit typed to its echo, for comparison
-  double paste_ms = 0;                  // a paste of 1 MB at the date prompt, to the end of the run
+  double lone_esc_ms = 0;  // Esc typed to the line taken back
+  double echo_ms = 0;      // a digit typed to its echo, for comparison
+  double paste_ms = 0;     // a paste of 1 MB at the date prompt, to the end of the run
   int runs = 0;
-  int mismatches = 0;                   // runs whose output or status was not the expected
+  int mismatches = 0;  // runs whose output or status was not the expected
 };
 
 Figures measure(const Subject& subject, const Setup& setup);

@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   FILE* report = fopen(argv[1], "w");
   if (!report) return 2;
 #ifdef __APPLE__
-  const long kib = usage.ru_maxrss / 1024;  /* bytes there */
+  const long kib = usage.ru_maxrss / 1024; /* bytes there */
 #else
   const long kib = usage.ru_maxrss;
 #endif

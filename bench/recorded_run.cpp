@@ -36,8 +36,7 @@ class CountingKeys : public console::KeySource {
 // Passes every call on to the terminal display and keeps a frame for each.
 class FrameRecorder : public console::Display {
  public:
-  FrameRecorder(console::TerminalDisplay& terminal, const CountingKeys& keys)
-      : terminal_(terminal), keys_(keys) {}
+  FrameRecorder(console::TerminalDisplay& terminal, const CountingKeys& keys) : terminal_(terminal), keys_(keys) {}
   void present(const console::Screen& screen) override {
     const auto before = terminal_.bytes_sent();
     terminal_.present(screen);

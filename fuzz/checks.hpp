@@ -20,5 +20,4 @@ void require_screen(const console::Screen& screen);
 
 }  // namespace fuzz
 
-#define FUZZ_REQUIRE(condition) \
-  ((condition) ? (void)0 : ::fuzz::invariant_broken(#condition, __FILE__, __LINE__))
+#define FUZZ_REQUIRE(condition) ((condition) ? (void)0 : ::fuzz::invariant_broken(#condition, __FILE__, __LINE__))

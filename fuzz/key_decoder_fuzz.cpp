@@ -67,8 +67,8 @@ std::vector<Key> decode_byte_by_byte(KeyDecoder decoder, std::string_view bytes,
 void require_keys_fit_the_bytes(const std::vector<Key>& keys, std::string_view bytes) {
   FUZZ_REQUIRE(keys.size() <= bytes.size());
   const auto count_bytes = [&](std::initializer_list<char> of) {
-    return std::count_if(bytes.begin(), bytes.end(),
-                         [&](char b) { return std::find(of.begin(), of.end(), b) != of.end(); });
+    return std::count_if(
+        bytes.begin(), bytes.end(), [&](char b) { return std::find(of.begin(), of.end(), b) != of.end(); });
   };
   const auto count_keys = [&](Key::Type type) {
     return std::count_if(keys.begin(), keys.end(), [&](const Key& k) { return k.type == type; });

@@ -11,8 +11,8 @@
 #include "checks.hpp"
 #include "console/cell_display.hpp"
 #include "console/cp866.hpp"
-#include "console/program.hpp"
 #include "console/posix/terminal.hpp"
+#include "console/program.hpp"
 #include "terminal_emulator.hpp"
 
 namespace fuzz {
@@ -59,7 +59,8 @@ class OutputPipe : public Pipe {
   std::string drain() {
     std::string out;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(read_end(), buffer, sizeof buffer)) > 0;) out.append(buffer, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(read_end(), buffer, sizeof buffer)) > 0;)
+      out.append(buffer, static_cast<std::size_t>(n));
     return out;
   }
 };
@@ -88,7 +89,8 @@ class DumpThroughPipe : public console::Display {
 // The terminal display, its output replayed after each update.
 class TerminalThroughPipe : public console::Display {
  public:
-  TerminalThroughPipe() : pipe_terminal_(out_.write_end()), display_(pipe_terminal_, console::Encoding::utf8_encoding()) {}
+  TerminalThroughPipe()
+      : pipe_terminal_(out_.write_end()), display_(pipe_terminal_, console::Encoding::utf8_encoding()) {}
   void present(const console::Screen& screen) override {
     display_.present(screen);
     terminal_.receive(out_.drain());
@@ -136,7 +138,9 @@ class CellsOnGrid : public console::Display, private console::CellConsole {
  private:
   console::TerminalSize size() const override { return grid_.size(); }
   void clear() override { grid_.clear(); }
-  void write(int row, int column, const std::vector<std::string_view>& rows) override { grid_.write(row, column, rows); }
+  void write(int row, int column, const std::vector<std::string_view>& rows) override {
+    grid_.write(row, column, rows);
+  }
   void move_cursor(int row, int column) override { grid_.move_cursor(row, column); }
 
   console::testing::CellGrid grid_;
@@ -201,7 +205,8 @@ void check_program_run(const ProgramShape& shape, std::string_view input) {
     FUZZ_REQUIRE(console::run_program(shape.program, keys, dump) == scripted.status);
     std::string expected;
     for (const Shot& shot : scripted.waits) expected += page(shot.text);
-    if (scripted.waits.empty() || scripted.last.text != scripted.waits.back().text) expected += page(scripted.last.text);
+    if (scripted.waits.empty() || scripted.last.text != scripted.waits.back().text)
+      expected += page(scripted.last.text);
     FUZZ_REQUIRE(dump.pages == expected);
   }
   {

@@ -44,10 +44,14 @@ using namespace console::cp866::literals;
 // is a key on a terminal is that key, and every other byte a character.
 Key key_for_byte(unsigned char b) {
   switch (b) {
-    case 0x00: return Key::of(Key::Type::Wakeup);
-    case 0x01: return Key::of(Key::Type::Other);
-    case 0x02: return Key::of(Key::Type::StreamEnded);  // the stream ends here
-    default: break;
+    case 0x00:
+      return Key::of(Key::Type::Wakeup);
+    case 0x01:
+      return Key::of(Key::Type::Other);
+    case 0x02:
+      return Key::of(Key::Type::StreamEnded);  // the stream ends here
+    default:
+      break;
   }
   const Key key = console::control_character_key(b);
   return key.type == Key::Type::Other ? Key::character(static_cast<char>(b)) : key;
@@ -180,9 +184,12 @@ enum class Operation { ReadLine, ReadWord, WaitKey };
 
 Operation operation(unsigned char choice) {
   switch (choice & 3) {
-    case 1: return Operation::ReadWord;
-    case 2: return Operation::WaitKey;
-    default: return Operation::ReadLine;
+    case 1:
+      return Operation::ReadWord;
+    case 2:
+      return Operation::WaitKey;
+    default:
+      return Operation::ReadLine;
   }
 }
 
@@ -240,7 +247,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_REQUIRE(ends_line(used.back()));
       if (!word)
         for (std::size_t i = 0; i + 1 < used.size(); ++i) FUZZ_REQUIRE(!ends_line(used[i]));
-      for (std::size_t i = 0; i + 1 < used.size(); ++i) FUZZ_REQUIRE(!ends_input(used[i]) && used[i].type != Key::Type::Break);
+      for (std::size_t i = 0; i + 1 < used.size(); ++i)
+        FUZZ_REQUIRE(!ends_input(used[i]) && used[i].type != Key::Type::Break);
       broken = used.back().type == Key::Type::Break;
       if (!broken) {
         FUZZ_REQUIRE(got.has_value());

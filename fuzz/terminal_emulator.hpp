@@ -19,7 +19,9 @@ class TerminalEmulator {
   // Bytes of one write; each write holds whole sequences and characters.
   void receive(std::string_view bytes);
 
-  char32_t cell(int row, int column) const { return grid_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]; }
+  char32_t cell(int row, int column) const {
+    return grid_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  }
   int cursor_row() const { return row_; }  // from 0
   int cursor_column() const { return column_; }
   bool autowrap() const { return autowrap_; }

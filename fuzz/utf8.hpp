@@ -34,7 +34,11 @@ class Utf8Reader {
 inline char32_t Utf8Reader::next() {
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes_[i]); };
   const unsigned char lead = byte(at_);
-  const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  const std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
   if (length == 0 || at_ + length > bytes_.size()) {
     ++at_;
     return kInvalidUtf8;

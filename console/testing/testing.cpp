@@ -13,8 +13,8 @@ namespace console {
 
 void PrintTo(const Key& key, std::ostream* out) {
   // In the order of Key::Type.
-  static constexpr const char* kNames[] = {"Char",  "Enter",  "Backspace",   "Escape", "Tab",   "Other",
-                                           "Break", "EofKey", "StreamEnded", "Wakeup", "Redraw"};
+  static constexpr const char* kNames[] = {
+      "Char", "Enter", "Backspace", "Escape", "Tab", "Other", "Break", "EofKey", "StreamEnded", "Wakeup", "Redraw"};
   static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Type::Redraw) + 1);
   const auto type = static_cast<std::size_t>(key.type);
   if (type < std::size(kNames))
@@ -90,7 +90,8 @@ std::string write_over(std::string_view row, int column, std::string_view text) 
 }
 
 CellGrid::CellGrid(TerminalSize size)
-    : size_(size), cells_(static_cast<std::size_t>(size.rows), std::string(static_cast<std::size_t>(size.columns), '.')) {}
+    : size_(size),
+      cells_(static_cast<std::size_t>(size.rows), std::string(static_cast<std::size_t>(size.columns), '.')) {}
 
 void CellGrid::clear() {
   for (std::string& row : cells_) row.assign(row.size(), ' ');

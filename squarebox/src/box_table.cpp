@@ -17,9 +17,8 @@ constexpr std::string_view kBottomLine = "└───────┴───�
 constexpr std::string_view kSingleBar = "│"_cp866;
 constexpr std::string_view kDoubleBar = "║"_cp866;
 
-static_assert(kTopLine.size() == 33 && kSquareTopLine.size() == 33 &&
-              kBetweenCellRows.size() == 33 && kSquareBottomLine.size() == 33 &&
-              kBottomLine.size() == 33);
+static_assert(kTopLine.size() == 33 && kSquareTopLine.size() == 33 && kBetweenCellRows.size() == 33 &&
+              kSquareBottomLine.size() == 33 && kBottomLine.size() == 33);
 
 constexpr int kDiagonalField = 30;
 constexpr int kEntryField = 6;

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "squarebox/box_table.hpp"
 #include "console/cp866.hpp"
+#include "squarebox/box_table.hpp"
 
 namespace squarebox {
 namespace {

@@ -9,9 +9,7 @@ namespace {
 // A character counts as its code page 866 byte, taken as a signed 8-bit
 // number, less the code of "0": the digits count their value, "-" counts
 // -3, "." -2, and the Cyrillic letters (0x80 and up) count below zero.
-std::int16_t value_of(char c) {
-  return static_cast<std::int16_t>(static_cast<std::int8_t>(c) - '0');
-}
+std::int16_t value_of(char c) { return static_cast<std::int16_t>(static_cast<std::int8_t>(c) - '0'); }
 
 std::int16_t value_sum(std::string_view text) {
   std::int16_t sum = 0;
@@ -26,8 +24,7 @@ void count_digits(const std::string& series, std::array<std::int16_t, 10>& num) 
 
 void build_cell_texts(const std::array<std::int16_t, 10>& num, std::array<std::string, 10>& fq) {
   for (std::int16_t d = 1; d <= 9; ++d)
-    for (std::int16_t n = 0; n < num[static_cast<std::size_t>(d)]; ++n)
-      fq[static_cast<std::size_t>(d)] += intochar(d);
+    for (std::int16_t n = 0; n < num[static_cast<std::size_t>(d)]; ++n) fq[static_cast<std::size_t>(d)] += intochar(d);
 }
 
 // Column c, row r receives the cell of digit 3 * (c - 1) + r: the digits

@@ -33,9 +33,16 @@ TEST(Run, normal_run_ends_with_status_0_and_result_screen_2_left_standing) {
 // the title key and the typing left there.  A pause after the title key
 // keeps a lone Esc from being the Alt of the Ctrl-C.
 TEST(TitleScreen, its_key_leaves_nothing_at_the_prompt) {
-  const std::vector<std::string> title_keys = {
-      "x", "5", " ", "\r", "\t", "\x1b", "\x1bOP" /* F1 */, "\x1b[15~" /* F5 */,
-      "\x1b[A" /* Up */, "\x1b[2~" /* Insert */};
+  const std::vector<std::string> title_keys = {"x",
+                                               "5",
+                                               " ",
+                                               "\r",
+                                               "\t",
+                                               "\x1b",
+                                               "\x1bOP" /* F1 */,
+                                               "\x1b[15~" /* F5 */,
+                                               "\x1b[A" /* Up */,
+                                               "\x1b[2~" /* Insert */};
   for (const std::string& key : title_keys) {
     SCOPED_TRACE("title key " + key.substr(key[0] == '\x1b' ? 1 : 0));
     const auto run = console::testing::run_typed(squarebox::main, {key, "\x03"});
@@ -93,7 +100,9 @@ TEST(Run, the_first_word_typed_is_the_date) {
       {"12 05 1990\r", kTable12},
       {"  12\t05\r", kTable12},
       {"\r   \r05031990\r", kTable05031990},
-      {"\x1b[A0599\x7f\x7f" "031990 \r", kTable05031990},  // Up types nothing, Backspace takes back
+      {"\x1b[A0599\x7f\x7f"
+       "031990 \r",
+       kTable05031990},  // Up types nothing, Backspace takes back
       {"12.05.1990\r", table_dotted},
       {"\x04", table_empty},  // the input ends before a word: the empty word
   };

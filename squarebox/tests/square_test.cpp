@@ -20,7 +20,7 @@ struct WorkedValues {
   std::string_view stripped;
   std::int16_t a1, a2, a3, a4;
   std::string_view series;
-  std::array<std::string_view, 9> cells;  // digits 1 to 9
+  std::array<std::string_view, 9> cells;    // digits 1 to 9
   std::array<std::string_view, 3> rows;     // lines 1,4,7 / 2,5,8 / 3,6,9
   std::array<std::string_view, 3> columns;  // lines 1,2,3 / 4,5,6 / 7,8,9
   std::string_view diagonal_159;
@@ -77,8 +77,7 @@ TEST(SquareComputation, worked_values_give_their_numbers_cells_and_sums) {
     EXPECT_EQ(s.a3, w.a3);
     EXPECT_EQ(s.a4, w.a4);
     EXPECT_EQ(s.a1str + s.a2str + s.a3str + s.a4str,
-              std::to_string(w.a1) + std::to_string(w.a2) + std::to_string(w.a3) +
-                  std::to_string(w.a4));
+              std::to_string(w.a1) + std::to_string(w.a2) + std::to_string(w.a3) + std::to_string(w.a4));
     EXPECT_EQ(s.series, w.series);
     EXPECT_EQ(s.num[0], w.zeros);
     EXPECT_EQ(s.fq[0], "");
@@ -95,8 +94,7 @@ TEST(SquareComputation, worked_values_give_their_numbers_cells_and_sums) {
       EXPECT_EQ(s.quard.at(4, row), w.rows[r]) << "row " << row;
     }
     for (int column = 1; column <= 3; ++column)
-      EXPECT_EQ(s.quard.at(column, 4), w.columns[static_cast<std::size_t>(column - 1)])
-          << "column " << column;
+      EXPECT_EQ(s.quard.at(column, 4), w.columns[static_cast<std::size_t>(column - 1)]) << "column " << column;
     EXPECT_EQ(s.quard.at(4, 4), w.diagonal_159);
     EXPECT_EQ(s.spec_quard, w.diagonal_357);
   }
@@ -106,7 +104,7 @@ TEST(SquareComputation, worked_values_give_their_numbers_cells_and_sums) {
 // between -176 (byte 0x80) and 79 (byte 0x7F).  At those extremes every
 // number still fits 16 bits, and the whole word stands in the series.
 TEST(SquareComputation, longest_words_of_extreme_characters_do_not_overflow) {
-  constexpr char lowest = '\x80';   // "А": 0x80 as a signed byte is -128
+  constexpr char lowest = '\x80';  // "А": 0x80 as a signed byte is -128
   constexpr char highest = '\x7F';
   struct Extreme {
     std::string word;

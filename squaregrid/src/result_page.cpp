@@ -63,8 +63,8 @@ void write_diagonal_357_row(console::Console& con, std::int16_t sum357) {
 }
 
 // Three cells and the sum of their line between "<" and " >".
-void write_cell_row(console::Console& con, const Text& first, const Text& second,
-                    const Text& third, std::int16_t line_sum) {
+void write_cell_row(console::Console& con, const Text& first, const Text& second, const Text& third,
+                    std::int16_t line_sum) {
   con.put(':');
   con.write_field(first, kCellWidth);
   con.put(':');

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "console/testing.hpp"
-#include "squaregrid/tests/screens.hpp"
 #include "squaregrid/squaregrid.hpp"
+#include "squaregrid/tests/screens.hpp"
 
 namespace squaregrid::screens {
 

@@ -8,8 +8,8 @@
 #include "console/console.hpp"
 #include "console/cp866.hpp"
 #include "console/testing.hpp"
-#include "squaregrid/result_page.hpp"
 #include "screens.hpp"
+#include "squaregrid/result_page.hpp"
 #include "squaregrid/square.hpp"
 
 namespace squaregrid {
@@ -82,15 +82,22 @@ TEST(ResultPage, grid_row_past_column_80_pushes_later_rows_down_under_fixed_lege
   // stands one row lower; sums of 100 and more are written whole.
   const std::string ones(126, '1');
   const std::string long_row = ":" + std::string(128, '1') + ":    4:    7:<130 >:";
-  const std::string expected = rows(screens::page_before_scroll(
-      std::string(screens::kPrompt) + std::string(38, '1'), std::string(80, '1'),
-      {"КВАДРАТ ПИФАГОРА", "",
-       kDashes, ":     :     :     : * 1*:",
-       kDashes, long_row.substr(0, 80), long_row.substr(80),
-       kDashes, ":   22:     :     :< 2 >:",
-       kDashes, ":     :    6:    9:< 2 >:",
-       kDashes, ":=130 =:= 2 =:= 2 =: *129* :",
-       kDashes}));
+  const std::string expected = rows(screens::page_before_scroll(std::string(screens::kPrompt) + std::string(38, '1'),
+                                                                std::string(80, '1'),
+                                                                {"КВАДРАТ ПИФАГОРА",
+                                                                 "",
+                                                                 kDashes,
+                                                                 ":     :     :     : * 1*:",
+                                                                 kDashes,
+                                                                 long_row.substr(0, 80),
+                                                                 long_row.substr(80),
+                                                                 kDashes,
+                                                                 ":   22:     :     :< 2 >:",
+                                                                 kDashes,
+                                                                 ":     :    6:    9:< 2 >:",
+                                                                 kDashes,
+                                                                 ":=130 =:= 2 =:= 2 =: *129* :",
+                                                                 kDashes}));
   EXPECT_EQ(page_for(ones), expected);
 }
 

@@ -118,8 +118,18 @@ TEST(Break, ctrl_c_writes_caret_c_at_the_cursor_and_ends_the_run_with_status_255
     int row;
   };
   const std::vector<Case> cases = {
-      {"\x03" "12031985\r", 1, caret_c_on_row_25(screens::kTitleWithoutCredits), true, 25},
-      {"x12\x03" "031985\r", 1, {std::string(screens::kPrompt) + "12^C"}, false, 2},
+      {"\x03"
+       "12031985\r",
+       1,
+       caret_c_on_row_25(screens::kTitleWithoutCredits),
+       true,
+       25},
+      {"x12\x03"
+       "031985\r",
+       1,
+       {std::string(screens::kPrompt) + "12^C"},
+       false,
+       2},
       // Under the page, which has moved up one row.
       {"x12031985\r\x03", 2, caret_c_on_row_25(one_row_higher(screens::kPage12031985)), false, 25},
   };

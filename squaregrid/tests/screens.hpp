@@ -62,7 +62,8 @@ inline Rows page_before_scroll(std::string_view row1, std::string_view row2, con
   rows[1] = row2;
   for (std::size_t i = 0; i < left.size(); ++i) rows[2 + i] = left[i];
   for (const auto& [row, legend] : kLegends)
-    rows[static_cast<std::size_t>(row - 1)] = console::testing::write_over(rows[static_cast<std::size_t>(row - 1)], 30, legend);
+    rows[static_cast<std::size_t>(row - 1)] =
+        console::testing::write_over(rows[static_cast<std::size_t>(row - 1)], 30, legend);
   rows[24] = console::testing::write_over(rows[24], 45, kClosingLine);
   return rows;
 }
@@ -86,21 +87,31 @@ inline Rows title_and_grid(const Grid& grid) {
 }
 
 inline const Grid kGrid12031985 = {
-    kDashes, ":     :     :     : * 3*:",
-    kDashes, ": 1111:     :    7:< 5 >:",
-    kDashes, ":  222:    5:    8:< 5 >:",
-    kDashes, ":    3:     :  999:< 4 >:",
-    kDashes, ":= 8 =:= 1 =:= 5 =: *8* :",
+    kDashes,
+    ":     :     :     : * 3*:",
+    kDashes,
+    ": 1111:     :    7:< 5 >:",
+    kDashes,
+    ":  222:    5:    8:< 5 >:",
+    kDashes,
+    ":    3:     :  999:< 4 >:",
+    kDashes,
+    ":= 8 =:= 1 =:= 5 =: *8* :",
     kDashes,
 };
 
 // The grid of an empty line: every cell blank, every sum 0.
 inline const Grid kEmptyGrid = {
-    kDashes, ":     :     :     : * 0*:",
-    kDashes, ":     :     :     :< 0 >:",
-    kDashes, ":     :     :     :< 0 >:",
-    kDashes, ":     :     :     :< 0 >:",
-    kDashes, ":= 0 =:= 0 =:= 0 =: *0* :",
+    kDashes,
+    ":     :     :     : * 0*:",
+    kDashes,
+    ":     :     :     :< 0 >:",
+    kDashes,
+    ":     :     :     :< 0 >:",
+    kDashes,
+    ":     :     :     :< 0 >:",
+    kDashes,
+    ":= 0 =:= 0 =:= 0 =: *0* :",
     kDashes,
 };
 

@@ -86,7 +86,9 @@ TEST(DigitSum, adds_the_digits_and_counts_everything_else_as_zero) {
   EXPECT_EQ(digitsum(""), 0);
   EXPECT_EQ(digitsum("1234567890"), 45);
   EXPECT_EQ(digitsum("-9 +9x"), 18);
-  EXPECT_EQ(digitsum("\xff\x80" "7"), 7);  // bytes of the upper half count 0
+  EXPECT_EQ(digitsum("\xff\x80"
+                     "7"),
+            7);  // bytes of the upper half count 0
 }
 
 TEST(SquareTexts, series_keeps_its_first_255_characters) {

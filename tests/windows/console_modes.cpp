@@ -15,8 +15,8 @@ namespace {
 
 // The console's own input and output, whatever the standard handles are.
 DWORD mode_of(const wchar_t* name) {
-  const HANDLE h = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, 0, nullptr);
+  const HANDLE h = CreateFileW(
+      name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   DWORD mode = 0;
   if (h != INVALID_HANDLE_VALUE) {
     GetConsoleMode(h, &mode);
@@ -29,8 +29,13 @@ std::string settings() {
   const DWORD in = mode_of(L"CONIN$");
   const DWORD out = mode_of(L"CONOUT$");
   char line[128];
-  std::snprintf(line, sizeof line, "input mode %#lx, output mode %#lx, input code page %u, output code page %u",
-                static_cast<unsigned long>(in), static_cast<unsigned long>(out), GetConsoleCP(), GetConsoleOutputCP());
+  std::snprintf(line,
+                sizeof line,
+                "input mode %#lx, output mode %#lx, input code page %u, output code page %u",
+                static_cast<unsigned long>(in),
+                static_cast<unsigned long>(out),
+                GetConsoleCP(),
+                GetConsoleOutputCP());
   return line;
 }
 

@@ -30,5 +30,4 @@ void one_screen(console::Console& con) {
 extern "C" {
 
 SQUARE_FOR_EACH_PROGRAM(SQUARE_BASELINE_ENTRY)
-
 }

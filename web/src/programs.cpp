@@ -11,5 +11,4 @@
 extern "C" {
 
 SQUARE_FOR_EACH_PROGRAM(SQUARE_WEB_ENTRY)
-
 }

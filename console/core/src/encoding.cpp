@@ -35,9 +35,10 @@ Encoding Encoding::one_byte(const Conversion& to_terminal, const Conversion& fro
   for (std::size_t i = 0; i < 128; ++i) {
     const std::string utf8 = from_terminal(std::string(1, static_cast<char>(0x80 + i)));
     const std::string byte = cp866::from_utf8(utf8);
-    e.typed_high[i] = static_cast<std::int16_t>(
-        byte.size() == 1 && byte != "?" && static_cast<unsigned char>(byte[0]) >= 0x80
-            ? static_cast<unsigned char>(byte[0]) : -1);
+    e.typed_high[i] =
+        static_cast<std::int16_t>(byte.size() == 1 && byte != "?" && static_cast<unsigned char>(byte[0]) >= 0x80
+                                      ? static_cast<unsigned char>(byte[0])
+                                      : -1);
   }
   return e;
 }

@@ -17,8 +17,10 @@ void drain_until_quiet(DrainedInput& input, DrainRule rule, DrainClock now) {
         input.flush();
         end = quiet_end();
         break;
-      case DrainedInput::Arrival::None: return;
-      case DrainedInput::Arrival::Interrupted: break;  // the rest of the quiet is waited for
+      case DrainedInput::Arrival::None:
+        return;
+      case DrainedInput::Arrival::Interrupted:
+        break;  // the rest of the quiet is waited for
     }
   }
 }

@@ -15,8 +15,7 @@ bool is_parameter_or_intermediate(unsigned char b) { return b >= 0x20 && b <= 0x
 
 }  // namespace
 
-KeyDecoder::KeyDecoder(const std::array<std::int16_t, 128>& high_bytes)
-    : utf8_(false), high_bytes_(high_bytes) {}
+KeyDecoder::KeyDecoder(const std::array<std::int16_t, 128>& high_bytes) : utf8_(false), high_bytes_(high_bytes) {}
 
 void KeyDecoder::feed(std::string_view bytes) {
   idle_ms_ = 0;
@@ -229,10 +228,21 @@ void KeyDecoder::broken_off_key_sequence(unsigned char b) {
 // the same sequences as their ESC forms, so that none of it types anything.
 bool KeyDecoder::begin_c1_sequence(char32_t c1) {
   switch (c1) {
-    case 0x9B: state_ = State::Csi; break;
-    case 0x8F: state_ = State::Ss3; break;
-    case 0x90: case 0x98: case 0x9D: case 0x9E: case 0x9F: state_ = State::String; break;
-    default: return false;
+    case 0x9B:
+      state_ = State::Csi;
+      break;
+    case 0x8F:
+      state_ = State::Ss3;
+      break;
+    case 0x90:
+    case 0x98:
+    case 0x9D:
+    case 0x9E:
+    case 0x9F:
+      state_ = State::String;
+      break;
+    default:
+      return false;
   }
   length_ = 3;  // past the point where "[" would mean a Linux console key
   return true;

@@ -39,9 +39,7 @@ void Screen::write_field(std::string_view text, int width) {
   write(text);
 }
 
-void Screen::write_field(std::int16_t value, int width) {
-  write_field(std::to_string(value), width);
-}
+void Screen::write_field(std::int16_t value, int width) { write_field(std::to_string(value), width); }
 
 void Screen::line_end() {
   column_ = 1;

@@ -24,9 +24,9 @@ void ScreenDiff::frame(const Screen& screen, FramePainter& painter) {
 
   for (int r = 0; r < rows_; ++r) {
     char* front_row = &front_[static_cast<std::size_t>(r * columns_)];
-    const std::string_view model_row = screen.row(r + 1 + row_offset)
-                                           .substr(static_cast<std::size_t>(column_offset),
-                                                   static_cast<std::size_t>(columns_));
+    const std::string_view model_row =
+        screen.row(r + 1 + row_offset)
+            .substr(static_cast<std::size_t>(column_offset), static_cast<std::size_t>(columns_));
     const auto model = [&](int c) { return model_row[static_cast<std::size_t>(c)]; };
     int c = 0;
     while (c < columns_) {

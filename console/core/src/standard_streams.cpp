@@ -34,7 +34,10 @@ RunOutcome run_on_displays(const Program& program, KeySource& keys, Display* scr
 int report_outcome(const RunOutcome& outcome, const char* name, const std::function<std::string(int error)>& reason) {
   if (!outcome.failure) return outcome.status;
   const IoError& failure = *outcome.failure;
-  std::fprintf(stderr, "%s: %s: %s\n", name, failure.kind,
+  std::fprintf(stderr,
+               "%s: %s: %s\n",
+               name,
+               failure.kind,
                failure.reason != nullptr ? failure.reason : reason(failure.error).c_str());
   return 1;
 }

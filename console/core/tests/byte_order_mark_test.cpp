@@ -43,17 +43,33 @@ TEST(ByteOrderMark, a_utf8_mark_at_the_start_is_no_key_and_anything_else_goes_on
   const Key other = Key::of(Key::Type::Other);
   const Case cases[] = {
       {"in one read", {mark + "x1"}, {Key::character('x'), Key::character('1')}},
-      {"split between reads", {"\xEF", "\xBB", "\xBF" "x"}, {Key::character('x')}},
-      {"split, with an empty read", {"\xEF\xBB", "", "\xBF" "x"}, {Key::character('x')}},
+      {"split between reads",
+       {"\xEF",
+        "\xBB",
+        "\xBF"
+        "x"},
+       {Key::character('x')}},
+      {"split, with an empty read",
+       {"\xEF\xBB",
+        "",
+        "\xBF"
+        "x"},
+       {Key::character('x')}},
       {"alone", {mark}, {}},
       {"a second mark is a key", {mark + mark}, {other}},
       {"after a key", {"x" + mark}, {Key::character('x'), other}},
       {"another character at the start", {"\xD0\x96", mark}, {Key::character('\x86'), other}},
-      {"a start cut short", {"\xEF\xBB" "x"}, {other, Key::character('x')}},
+      {"a start cut short",
+       {"\xEF\xBB"
+        "x"},
+       {other, Key::character('x')}},
       {"a start cut short by a read", {"\xEF", "x"}, {other, Key::character('x')}},
       {"a start cut short by the end", {"\xEF\xBB"}, {other}},
       // FF and FE past the first byte are bytes that are no character.
-      {"a start cut short by FE", {"\xEF\xBB\xFE" "x"}, {other, other, Key::character('x')}},
+      {"a start cut short by FE",
+       {"\xEF\xBB\xFE"
+        "x"},
+       {other, other, Key::character('x')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -110,9 +110,9 @@ TEST(CellDisplay, windows_of_other_sizes_show_the_part_of_the_model_that_fits) {
       const int model_row = c.first_row + r;
       std::string row;
       if (model_row <= console::kRows) {
-        const std::string_view cells = screen.row(model_row).substr(
-            static_cast<std::size_t>(first_column - 1),
-            static_cast<std::size_t>(std::min(c.size.columns, console::kColumns)));
+        const std::string_view cells =
+            screen.row(model_row).substr(static_cast<std::size_t>(first_column - 1),
+                                         static_cast<std::size_t>(std::min(c.size.columns, console::kColumns)));
         row = console::cp866::to_utf8(cells);
         row.erase(row.find_last_not_of(' ') + 1);
       }

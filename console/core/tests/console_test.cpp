@@ -55,21 +55,28 @@ TEST(LineRead, editing_keys_shape_the_line) {
   const Case cases[] = {
       {"12031985\r", "12031985"},
       {"\r", ""},
-      {"12x\x7f" "3\x08" "4\r", "124"},
-      {"abc\x1b\x1b\x1b[Ad\r", "d"},      // Esc takes back the whole line
-      {"abc\x1b\x1b[Ad\r", "abcd"},       // Alt+Up (ESC ESC [ A) takes back nothing
+      {"12x\x7f"
+       "3\x08"
+       "4\r",
+       "124"},
+      {"abc\x1b\x1b\x1b[Ad\r", "d"},         // Esc takes back the whole line
+      {"abc\x1b\x1b[Ad\r", "abcd"},          // Alt+Up (ESC ESC [ A) takes back nothing
       {"12\x1b[A\x1bOP\x1b[15~3\r", "123"},  // cursor and function keys type nothing
-      {"  Ёж \r", "  Ёж "},                 // blanks kept, Cyrillic one byte each
+      {"  Ёж \r", "  Ёж "},                  // blanks kept, Cyrillic one byte each
       {"a\tb\r", "ab"},                      // a tab is no character of a line
       {"ab\x04", "ab"},                      // Ctrl-D ends the read
       {"ab", "ab"},                          // and so does the end of input
-      {"\x7f\x7f" "a\r", "a"},               // Backspace on an empty line does nothing
+      {"\x7f\x7f"
+       "a\r",
+       "a"},  // Backspace on an empty line does nothing
   };
   for (const Case& c : cases) EXPECT_EQ(read(false, c.input).text, c.text) << c.input;
 }
 
 TEST(LineRead, echo_and_line_end_on_the_screen) {
-  const auto r = read(false, "12x\x7f" "3\rk");
+  const auto r = read(false,
+                      "12x\x7f"
+                      "3\rk");
   ASSERT_EQ(r.run.waits.size(), 1u);
   EXPECT_EQ(r.run.waits[0].text, rows({"> 123", "[123]"}));
   EXPECT_EQ(r.run.waits[0].column, 6);
@@ -81,8 +88,11 @@ TEST(LineRead, takes_126_characters_and_refuses_the_127th) {
   const auto r = read(false, typed);
   EXPECT_EQ(r.text, std::string(126, 'a'));
   // 2 + 126 characters echoed fill row 1, 48 columns of row 2; then Enter.
-  EXPECT_EQ(r.run.waits[0].text, rows({std::string("> ").append(78, 'a'), std::string(48, 'a'), std::string("[").append(79, 'a'),
-                                       std::string(47, 'a') + "]"}));
+  EXPECT_EQ(r.run.waits[0].text,
+            rows({std::string("> ").append(78, 'a'),
+                  std::string(48, 'a'),
+                  std::string("[").append(79, 'a'),
+                  std::string(47, 'a') + "]"}));
 }
 
 TEST(LineRead, escape_clears_a_line_that_wrapped_and_scrolled) {
@@ -96,8 +106,8 @@ TEST(LineRead, escape_clears_a_line_that_wrapped_and_scrolled) {
       },
       {"abcdefghij\x1b", "\r"});
   ASSERT_EQ(run.waits.size(), 1u);
-  EXPECT_EQ(run.waits[0].text, rows({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                                     "", "", "", std::string(74, ' ') + ">"}));
+  EXPECT_EQ(run.waits[0].text, rows({"", "", "", "", "", "", "", "", "", "", "", "",
+                                     "", "", "", "", "", "", "", "", "", "", "", std::string(74, ' ') + ">"}));
   EXPECT_EQ(run.waits[0].row, 25);
   EXPECT_EQ(run.waits[0].column, 1);
 }
@@ -135,7 +145,8 @@ TEST(KeyWait, takes_exactly_one_key_press) {
         con.wait_key();
         line = con.read_line();
       },
-      "\x1b[15~\x04" "ab\r");
+      "\x1b[15~\x04"
+      "ab\r");
   EXPECT_EQ(line, "ab");
   EXPECT_EQ(run.waits.size(), 2u);
 }
@@ -152,7 +163,9 @@ TEST(KeyWait, lone_escape_is_one_press) {
 }
 
 TEST(Break, ctrl_c_at_a_read_writes_caret_c_and_exits_255) {
-  const auto r = read(false, "12\x03" "34\r");
+  const auto r = read(false,
+                      "12\x03"
+                      "34\r");
   EXPECT_EQ(r.run.status, 255);
   EXPECT_EQ(r.text, "(none)");
   EXPECT_EQ(r.run.last.text, rows({"> 12^C"}));
@@ -254,7 +267,10 @@ TEST(LineRead, reports_the_line_after_each_key_it_takes) {
   const Case cases[] = {
       // Keys that do nothing (Left, F1) report the line unchanged.
       {false, {"1", "\x1b[D", "2", "\x1bOP", "\r"}, {"|", "1|", "1|", "12|", "12|", "12"}},
-      {false, {"ab\x7f\x7f\x7f" "c\r"}, {"|", "a|", "ab|", "a|", "|", "|", "c|", "c"}},
+      {false,
+       {"ab\x7f\x7f\x7f"
+        "c\r"},
+       {"|", "a|", "ab|", "a|", "|", "|", "c|", "c"}},
       {false, {"\xd0\xaf", "\x1b", "x\r"}, {"|", "Я|", "|", "x|", "x"}},
       {false, {"ab"}, {"|", "a|", "ab|", "ab"}},  // the input's end closes the line
       // A blank line leaves the word read waiting: a new line opens.

@@ -42,7 +42,7 @@ class ScriptedInput : public KeyLoop {
 
   std::vector<int> timeouts;  // what each wait was given
   int takes = 0;
-  bool ended = false;         // the input is at its end
+  bool ended = false;  // the input is at its end
 
  private:
   console::KeyParser& parser() override { return decoder_; }
@@ -106,20 +106,32 @@ TEST(KeyLoop, the_esc_timeout_counts_from_the_last_byte_across_wake_ups) {
     std::vector<int> timeouts;
   };
   const Case cases[] = {
-      {"no wake-up", {{Waited::TimedOut, 40ms, ""}, {Waited::Input, 0ms, "9"}}, false,
-       {k(T::Escape), ch('9')}, {40, -1, -1}},
-      {"wake-ups every 15 ms", {{Waited::Woken, 15ms, ""}, {Waited::Woken, 15ms, ""}, {Waited::Woken, 15ms, ""},
-                                {Waited::Input, 0ms, "9"}}, false,
-       {k(T::Wakeup), k(T::Wakeup), k(T::Wakeup), k(T::Escape), ch('9')}, {40, 25, 10, -1, -1}},
+      {"no wake-up",
+       {{Waited::TimedOut, 40ms, ""}, {Waited::Input, 0ms, "9"}},
+       false,
+       {k(T::Escape), ch('9')},
+       {40, -1, -1}},
+      {"wake-ups every 15 ms",
+       {{Waited::Woken, 15ms, ""}, {Waited::Woken, 15ms, ""}, {Waited::Woken, 15ms, ""}, {Waited::Input, 0ms, "9"}},
+       false,
+       {k(T::Wakeup), k(T::Wakeup), k(T::Wakeup), k(T::Escape), ch('9')},
+       {40, 25, 10, -1, -1}},
       {"a timed-out wait counts in full, whatever the clock says",
-       {{Waited::Woken, 10ms, ""}, {Waited::TimedOut, 0ms, ""}, {Waited::Input, 0ms, "9"}}, false,
-       {k(T::Wakeup), k(T::Escape), ch('9')}, {40, 30, -1, -1}},
+       {{Waited::Woken, 10ms, ""}, {Waited::TimedOut, 0ms, ""}, {Waited::Input, 0ms, "9"}},
+       false,
+       {k(T::Wakeup), k(T::Escape), ch('9')},
+       {40, 30, -1, -1}},
       // The rest of a sequence starts the time again.
-      {"a byte taken after a wake-up", {{Waited::Woken, 30ms, "["}, {Waited::Woken, 30ms, ""},
-                                        {Waited::Input, 0ms, "A"}}, false,
-       {k(T::Wakeup), k(T::Wakeup), k(T::Other)}, {40, 40, 10, -1}},
-      {"a byte taken in the wait", {{Waited::Input, 30ms, "["}, {Waited::Woken, 30ms, ""}, {Waited::Input, 0ms, "A"}},
-       true, {k(T::Wakeup), k(T::Other)}, {40, 40, 10, -1}},
+      {"a byte taken after a wake-up",
+       {{Waited::Woken, 30ms, "["}, {Waited::Woken, 30ms, ""}, {Waited::Input, 0ms, "A"}},
+       false,
+       {k(T::Wakeup), k(T::Wakeup), k(T::Other)},
+       {40, 40, 10, -1}},
+      {"a byte taken in the wait",
+       {{Waited::Input, 30ms, "["}, {Waited::Woken, 30ms, ""}, {Waited::Input, 0ms, "A"}},
+       true,
+       {k(T::Wakeup), k(T::Other)},
+       {40, 40, 10, -1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -139,7 +151,10 @@ TEST(KeyLoop, bytes_that_are_no_keyboards_never_time_out) {
     std::vector<Key> keys;
   };
   const Case cases[] = {
-      {"Esc, a pause, x: Alt+x", "\x1b", {{Waited::Woken, 1000ms, ""}, {Waited::Input, 1000ms, "x"}}, {k(T::Wakeup), k(T::Other)}},
+      {"Esc, a pause, x: Alt+x",
+       "\x1b",
+       {{Waited::Woken, 1000ms, ""}, {Waited::Input, 1000ms, "x"}},
+       {k(T::Wakeup), k(T::Other)}},
       {"half a letter, a pause, the rest", "\xD0", {{Waited::Input, 1000ms, "\x96"}}, {ch('\x86')}},
       {"an Esc last is the Esc key at the end", "\x1b", {{Waited::Input, 1000ms, ""}}, {k(T::Escape)}},
   };

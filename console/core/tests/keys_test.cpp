@@ -49,16 +49,26 @@ TEST(KeyDecoder, byte_streams_give_these_key_presses) {
       {"an LF after CR and a character is an Enter of its own", {"\rx\n"}, {k(T::Enter), ch('x'), k(T::Enter)}},
       {"DEL and BS", {"\x7f\x08"}, {k(T::Backspace), k(T::Backspace)}},
       {"tab, Ctrl-C, Ctrl-D, Ctrl-Z", {"\t\x03\x04\x1a"}, {k(T::Tab), k(T::Break), k(T::EofKey), k(T::EofKey)}},
-      {"other control keys type nothing", {std::string_view("\x01\x00\x1c", 3)}, {k(T::Other), k(T::Other), k(T::Other)}},
+      {"other control keys type nothing",
+       {std::string_view("\x01\x00\x1c", 3)},
+       {k(T::Other), k(T::Other), k(T::Other)}},
       {"Cyrillic in UTF-8", {"Жё"}, {ch('\x86'), ch('\xF1')}},
       {"a UTF-8 character split across reads", {"\xD0", "\x96"}, {ch('\x86')}},
       {"box drawing typed", {"╬"}, {ch('\xCE')}},
       {"a character code page 866 lacks", {"€z"}, {k(T::Other), ch('z')}},
       {"a character of four bytes is one key", {"😀z"}, {k(T::Other), ch('z')}},
       {"C1 controls", {"\xC2\x85\xC2\x9C"}, {k(T::Other), k(T::Other)}},
-      {"C1 CSI and OSC pasted as UTF-8", {"\xC2\x9B" "2J\xC2\x9D" "0;x\x07z"}, {k(T::Other), k(T::Other), ch('z')}},
+      {"C1 CSI and OSC pasted as UTF-8",
+       {"\xC2\x9B"
+        "2J\xC2\x9D"
+        "0;x\x07z"},
+       {k(T::Other), k(T::Other), ch('z')}},
       {"C1 SS3 pasted as UTF-8", {"\xC2\x8FPz"}, {k(T::Other), ch('z')}},
-      {"C1 SOS and PM pasted as UTF-8", {"\xC2\x98s\xC2\x9C" "1\xC2\x9Ep\xC2\x9C" "2"}, {k(T::Other), ch('1'), k(T::Other), ch('2')}},
+      {"C1 SOS and PM pasted as UTF-8",
+       {"\xC2\x98s\xC2\x9C"
+        "1\xC2\x9Ep\xC2\x9C"
+        "2"},
+       {k(T::Other), ch('1'), k(T::Other), ch('2')}},
       {"invalid UTF-8", {"\xFFq\xD0z\xC0\x80"}, {k(T::Other), ch('q'), k(T::Other), ch('z'), k(T::Other)}},
       {"a lone continuation byte", {"\x80z\xBFy"}, {k(T::Other), ch('z'), k(T::Other), ch('y')}},
       {"cursor keys", {"\x1b[A\x1bOB"}, {k(T::Other), k(T::Other)}},
@@ -83,10 +93,14 @@ TEST(KeyDecoder, byte_streams_give_these_key_presses) {
       {"Alt with a character of three bytes", {"\x1b€z"}, {k(T::Other), ch('z')}},
       {"Alt with a character broken off, then Cyrillic", {"\x1b\xD0zЖ"}, {k(T::Other), ch('z'), ch('\x86')}},
       {"Alt with a byte that begins no character, then Cyrillic", {"\x1b\xFFЖ"}, {k(T::Other), ch('\x86')}},
-      {"Alt with a C1 CSI opens no sequence", {"\x1b\xC2\x9B" "Az"}, {k(T::Other), ch('A'), ch('z')}},
+      {"Alt with a C1 CSI opens no sequence",
+       {"\x1b\xC2\x9B"
+        "Az"},
+       {k(T::Other), ch('A'), ch('z')}},
       // An ESC followed at once by any byte is Alt with that key: it types
       // nothing, and a control key with Alt edits nothing.
-      {"Alt+Enter, Alt+Backspace (BS, DEL) and Alt+Tab", {"\x1b\r\x1b\x08\x1b\x7f\x1b\tz"},
+      {"Alt+Enter, Alt+Backspace (BS, DEL) and Alt+Tab",
+       {"\x1b\r\x1b\x08\x1b\x7f\x1b\tz"},
        {k(T::Other), k(T::Other), k(T::Other), k(T::Other), ch('z')}},
       {"Alt+Enter sent as CR LF is one key", {"\x1b\r\nz"}, {k(T::Other), ch('z')}},
       {"Alt+Tab, then LF", {"\x1b\t\nz"}, {k(T::Other), k(T::Enter), ch('z')}},
@@ -95,25 +109,41 @@ TEST(KeyDecoder, byte_streams_give_these_key_presses) {
       {"OSC ended by BEL", {"\x1b]0;title\x07z"}, {k(T::Other), ch('z')}},
       {"OSC ended by ST", {"\x1b]52;c;aGk=\x1b\\z"}, {k(T::Other), ch('z')}},
       {"DCS ended by ST", {"\x1bPq#0\x1b\\"}, {k(T::Other)}},
-      {"APC, PM and SOS strings", {"\x1b_apc\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\z"}, {k(T::Other), k(T::Other), k(T::Other), ch('z')}},
+      {"APC, PM and SOS strings",
+       {"\x1b_apc\x1b\\\x1b^pm\x1b\\\x1bXsos\x1b\\z"},
+       {k(T::Other), k(T::Other), k(T::Other), ch('z')}},
       {"a CSI broken off by a control byte", {"\x1b[12\r"}, {k(T::Other), k(T::Enter)}},
       {"an OSC broken off by a line end", {"\x1b]0;x\ry"}, {k(T::Other), k(T::Enter), ch('y')}},
-      {"strings cancelled by CAN and SUB", {"\x1b]0;t\x18z\x1b]0;t\x1ay"}, {k(T::Other), ch('z'), k(T::Other), ch('y')}},
+      {"strings cancelled by CAN and SUB",
+       {"\x1b]0;t\x18z\x1b]0;t\x1ay"},
+       {k(T::Other), ch('z'), k(T::Other), ch('y')}},
       {"a string ended by BEL after a C2", {"\x1b]0;\xC2\x07z"}, {k(T::Other), ch('z')}},
-      {"an OSC broken off by an ESC that begins a mouse report", {"\x1b]0;t\x1b[M !!z"},
+      {"an OSC broken off by an ESC that begins a mouse report",
+       {"\x1b]0;t\x1b[M !!z"},
        {k(T::Other), k(T::Other), ch('z')}},
-      {"an OSC broken off by an ESC, which is the Alt of what follows", {"\x1b]0;t\x1bxz"},
+      {"an OSC broken off by an ESC, which is the Alt of what follows",
+       {"\x1b]0;t\x1bxz"},
        {k(T::Other), k(T::Other), ch('z')}},
       {"OSC, DCS and APC of C1 introducers ended by the C1 ST",
-       {"\xC2\x9D" "0;t\xC2\x9C" "1\xC2\x90q\xC2\x9C" "2\xC2\x9F" "a\xC2\x9C" "3"},
+       {"\xC2\x9D"
+        "0;t\xC2\x9C"
+        "1\xC2\x90q\xC2\x9C"
+        "2\xC2\x9F"
+        "a\xC2\x9C"
+        "3"},
        {k(T::Other), ch('1'), k(T::Other), ch('2'), k(T::Other), ch('3')}},
       {"an OSC of ESC ] ended by the C1 ST", {"\x1b]0;t\xC2\x9Cz"}, {k(T::Other), ch('z')}},
       {"C2 and 9C inside other characters end no string", {"\x1b]0;\xC2\xA9\xD1\x9C\x07z"}, {k(T::Other), ch('z')}},
       {"a C1 CSI ends at a [", {"\xC2\x9B[A"}, {k(T::Other), ch('A')}},
-      {"X10 mouse reports", {"\x1b[M !!1\x1b[M\xFF\xFF\xFF" "2"}, {k(T::Other), ch('1'), k(T::Other), ch('2')}},
+      {"X10 mouse reports",
+       {"\x1b[M !!1\x1b[M\xFF\xFF\xFF"
+        "2"},
+       {k(T::Other), ch('1'), k(T::Other), ch('2')}},
       {"a mouse report split across reads", {"\x1b[", "M", " !", "!3"}, {k(T::Other), ch('3')}},
       {"a mouse report broken off by a control byte", {"\x1b[M \r"}, {k(T::Other), k(T::Enter)}},
-      {"SGR mouse reports, pressed and released", {"\x1b[<0;10;5M1\x1b[<0;10;5m2"}, {k(T::Other), ch('1'), k(T::Other), ch('2')}},
+      {"SGR mouse reports, pressed and released",
+       {"\x1b[<0;10;5M1\x1b[<0;10;5m2"},
+       {k(T::Other), ch('1'), k(T::Other), ch('2')}},
   };
   for (const Case& c : cases) EXPECT_EQ(decode(c.chunks), c.keys) << c.what;
 }
@@ -202,4 +232,3 @@ TEST(KeyDecoder, discard_drops_keys_not_yet_taken) {
   d.discard();
   EXPECT_FALSE(d.next().has_value());
 }
-

@@ -40,7 +40,11 @@ TEST(Screen, field_pads_short_texts_and_never_cuts_long_ones) {
     std::string shown;
   };
   const Case cases[] = {
-      {"abc", 6, "   abc"}, {"abcdefg", 6, "abcdefg"}, {"", 6, "      "}, {"ab", 2, "ab"}, {"ab", 0, "ab"},
+      {"abc", 6, "   abc"},
+      {"abcdefg", 6, "abcdefg"},
+      {"", 6, "      "},
+      {"ab", 2, "ab"},
+      {"ab", 0, "ab"},
   };
   for (const Case& c : cases) {
     Screen s;
@@ -83,8 +87,8 @@ TEST(Screen, writing_wraps_after_column_80_and_line_breaks_end_lines) {
   Screen s;
   s.move_to(79, 1);
   s.write("abc\nd");
-  EXPECT_EQ(console::screen_text(s), rows({"                                                                              ab",
-                                           "c", "d"}));
+  EXPECT_EQ(console::screen_text(s),
+            rows({"                                                                              ab", "c", "d"}));
   expect_cursor(s, {2, 3});
 }
 
@@ -106,10 +110,13 @@ TEST(Screen, wrap_after_column_80_of_row_25_scrolls_too) {
   s.write("top");
   s.move_to(80, 25);
   s.write("xy");
-  EXPECT_EQ(console::screen_text(s), rows({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                                           "", "", "", "", "",
-                                           "                                                                               x",
-                                           "y"}));
+  EXPECT_EQ(
+      console::screen_text(s),
+      rows({"", "", "", "", "", "",
+            "", "", "", "", "", "",
+            "", "", "", "", "", "",
+            "", "", "", "", "", "                                                                               x",
+            "y"}));
   expect_cursor(s, {2, 25});
 }
 

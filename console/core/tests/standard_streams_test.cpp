@@ -20,11 +20,11 @@ TEST(ChooseDisplays, screens_on_a_terminal_unless_it_is_dumb_and_a_text_dump_whe
     bool text_dump;
   };
   const Case cases[] = {
-      {true, true, false, ScreenPlace::StandardOutput, false},     // at a terminal
-      {false, true, false, ScreenPlace::StandardOutput, false},    // keys piped in
-      {true, false, false, ScreenPlace::KeyboardTerminal, true},   // > reading.txt at a terminal
-      {false, false, false, ScreenPlace::None, true},              // a pipe in and a pipe out
-      {true, true, true, ScreenPlace::None, true},                 // TERM=dumb
+      {true, true, false, ScreenPlace::StandardOutput, false},    // at a terminal
+      {false, true, false, ScreenPlace::StandardOutput, false},   // keys piped in
+      {true, false, false, ScreenPlace::KeyboardTerminal, true},  // > reading.txt at a terminal
+      {false, false, false, ScreenPlace::None, true},             // a pipe in and a pipe out
+      {true, true, true, ScreenPlace::None, true},                // TERM=dumb
       {true, false, true, ScreenPlace::None, true},
       {false, true, true, ScreenPlace::None, true},
   };

@@ -41,7 +41,9 @@ TEST(TextDump, writes_the_screen_at_each_wait_and_at_the_end_only_when_it_change
 // line read, and what is typed there follows it as it is typed: the user
 // sees the prompt last and their keys after it.
 TEST(TextDump, read_as_it_comes_it_shows_the_prompt_last_and_the_keys_typed_after_it) {
-  const auto page = [](std::initializer_list<std::string_view> rows) { return console::testing::rows(rows) + "\n\f\n"; };
+  const auto page = [](std::initializer_list<std::string_view> rows) {
+    return console::testing::rows(rows) + "\n\f\n";
+  };
   const auto program = [](console::Console& con) {
     con.wait_key();
     con.write("Title\n\nDate: "_cp866);
@@ -58,7 +60,17 @@ TEST(TextDump, read_as_it_comes_it_shows_the_prompt_last_and_the_keys_typed_afte
   const Case cases[] = {
       {"typed ahead", {"x\r12\r "}, page({}) + "Title\n\nDate: \n12\n" + page({"Title", "", "Done:"})},
       // A read may bring a rub-out and a key at once.
-      {"typed key by key", {"x", "1", "2", "\x7f" "4", "\x7f\x7f", "\xD0\x96", "3", "\r", " "},
+      {"typed key by key",
+       {"x",
+        "1",
+        "2",
+        "\x7f"
+        "4",
+        "\x7f\x7f",
+        "\xD0\x96",
+        "3",
+        "\r",
+        " "},
        page({}) + "Title\n\nDate: 12\b \b4\b \b\b \bЖ3\n" + page({"Title", "", "Done:"})},
       // The end of the input at the prompt: the shell's prompt comes on a line of its own.
       {"no date at all", {"x"}, page({}) + "Title\n\nDate: \n" + page({"Title", "", "Done:"})},

@@ -52,12 +52,12 @@ TEST(Utf8, decodes_the_first_character_and_says_how_many_bytes_it_took) {
       {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4},
       // No character: a lead byte takes its continuation bytes with it, up
       // to the first byte that does not continue it.
-      {"\x80z", kNone, 1},               // a continuation byte alone
+      {"\x80z", kNone, 1},                 // a continuation byte alone
       {"\xF8\x88\x80\x80\x80", kNone, 1},  // no lead byte of UTF-8
       {"\xFF", kNone, 1},
-      {"\xD0z", kNone, 1},               // broken off by a character
+      {"\xD0z", kNone, 1},  // broken off by a character
       {"\xE2\x82z", kNone, 2},
-      {"\xE2\x82", kNone, 2},            // cut short by the end
+      {"\xE2\x82", kNone, 2},  // cut short by the end
       {"\xF0\x9F\x98\xD0\x96", kNone, 3},
   };
   for (const Case& c : cases) {
@@ -78,10 +78,17 @@ TEST(Utf8, encodes_each_length_in_its_shortest_form) {
     std::string bytes;
   };
   const Case cases[] = {
-      {0, std::string(1, '\0')}, {U'/', "/"},         {0x7F, "\x7F"},
-      {0x80, "\xC2\x80"},        {U'Ж', "Ж"},         {0x7FF, "\xDF\xBF"},
-      {0x800, "\xE0\xA0\x80"},   {0xFFFF, "\xEF\xBF\xBF"}, {0x10000, "\xF0\x90\x80\x80"},
-      {0x1F600, "😀"},           {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+      {0, std::string(1, '\0')},
+      {U'/', "/"},
+      {0x7F, "\x7F"},
+      {0x80, "\xC2\x80"},
+      {U'Ж', "Ж"},
+      {0x7FF, "\xDF\xBF"},
+      {0x800, "\xE0\xA0\x80"},
+      {0xFFFF, "\xEF\xBF\xBF"},
+      {0x10000, "\xF0\x90\x80\x80"},
+      {0x1F600, "😀"},
+      {0x10FFFF, "\xF4\x8F\xBF\xBF"},
   };
   for (const Case& c : cases) {
     std::string out = "x";
@@ -103,7 +110,7 @@ TEST(Utf8, overlong_forms_and_surrogates_are_refused_by_every_reader) {
     decoder.feed(refused + "b");
     std::vector<console::Key> keys;
     while (auto key = decoder.next()) keys.push_back(*key);
-    EXPECT_EQ(keys, (std::vector<console::Key>{console::Key::of(console::Key::Type::Other),
-                                               console::Key::character('b')}));
+    EXPECT_EQ(keys,
+              (std::vector<console::Key>{console::Key::of(console::Key::Type::Other), console::Key::character('b')}));
   }
 }

@@ -23,7 +23,8 @@ void RestoreSequence::clear() {
 void RestoreSequence::write_to(int fd) const {
   const int i = current_;
   if (fd < 0 || length_[i] <= 0) return;
-  const ssize_t ignored = ::write(fd, bytes_[i], static_cast<std::size_t>(length_[i]));  // a signal's last word: nothing to do if it fails
+  const ssize_t ignored =
+      ::write(fd, bytes_[i], static_cast<std::size_t>(length_[i]));  // a signal's last word: nothing to do if it fails
   (void)ignored;
 }
 

@@ -24,7 +24,9 @@ int open_keyboard_terminal() {
 // A descriptor the run opened, closed after everything that uses it.
 struct OpenedDescriptor {
   int fd;
-  ~OpenedDescriptor() { if (fd >= 0) ::close(fd); }
+  ~OpenedDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
 };
 
 class DescriptorsRun : public StreamsRun {

@@ -65,7 +65,8 @@ KeyLoop::Taken FdKeySource::take_input() {
   }
   // A signal, or a descriptor made non-blocking by another: the wait that
   // follows sees the wake-up, or the bytes.
-  if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) throw IoError{"read error", errno};  // a terminal that hung up gives EIO
+  if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
+    throw IoError{"read error", errno};  // a terminal that hung up gives EIO
   return Taken::None;
 }
 
@@ -85,9 +86,12 @@ DrainedInput::Arrival TerminalInput::input_within(std::chrono::milliseconds time
   // Elsewhere select(): macOS polls no terminal.  A terminal that hung
   // up reads as ready there, and the drain runs to its bound.
   switch (wait_readable(fd_, -1, static_cast<int>(time.count()))) {
-    case KeyLoop::Waited::Input: return Arrival::Input;
-    case KeyLoop::Waited::TimedOut: return Arrival::None;
-    case KeyLoop::Waited::Woken: return Arrival::Interrupted;
+    case KeyLoop::Waited::Input:
+      return Arrival::Input;
+    case KeyLoop::Waited::TimedOut:
+      return Arrival::None;
+    case KeyLoop::Waited::Woken:
+      return Arrival::Interrupted;
   }
   return Arrival::None;
 #endif

@@ -29,7 +29,7 @@ TerminalModes::TerminalModes(int fd, bool drawn_on) : fd_(fd) {
                                          | INLCR   // LF stays LF
                                          | ISTRIP  // the eighth bit is kept: UTF-8 and Cyrillic
 #ifdef IUCLC
-                                         | IUCLC   // capitals stay capitals
+                                         | IUCLC  // capitals stay capitals
 #endif
                                          | INPCK   // no parity check
                                          | IXON);  // Ctrl-S and Ctrl-Q are keys, not flow control

@@ -7,8 +7,8 @@
 
 #include <array>
 #include <atomic>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -20,9 +20,9 @@
 #include "pseudo_terminal.hpp"
 #include "signal_storm.hpp"
 
-using console::posix::FdKeySource;
 using console::Key;
 using console::KeyDecoder;
+using console::posix::FdKeySource;
 using console::posix::testing::PseudoTerminal;
 
 namespace {
@@ -72,7 +72,11 @@ TEST(FdKeys, keys_from_a_pipe_are_the_same_whatever_the_writers_pauses) {
   };
   const Case cases[] = {
       {"inside a letter", "x\xD0", "\x96", {Key::character('x'), Key::character('\x86')}},
-      {"inside the mark", "\xEF", "\xBB\xBF" "12", {Key::character('1'), Key::character('2')}},
+      {"inside the mark",
+       "\xEF",
+       "\xBB\xBF"
+       "12",
+       {Key::character('1'), Key::character('2')}},
       {"after an Esc", "\x1b", "x", {Key::of(Key::Type::Other)}},
   };
   for (const Case& c : cases) {
@@ -108,7 +112,11 @@ TEST(FdKeys, only_utf8_keys_from_a_file_or_a_pipe_may_begin_with_a_byte_order_ma
     std::vector<Key> keys;
   };
   const Case cases[] = {
-      {"a mark and a key", KeyDecoder(), "\xEF\xBB\xBF" "1", {Key::character('1')}},
+      {"a mark and a key",
+       KeyDecoder(),
+       "\xEF\xBB\xBF"
+       "1",
+       {Key::character('1')}},
       {"the start of a mark, then the end", KeyDecoder(), "\xEF\xBB", {other}},
       {"KOI8-R's Ъ first", KeyDecoder(koi8), "\xFF", {Key::character('\x9A')}},
   };
@@ -137,7 +145,7 @@ TEST(FdKeys, discarding_drops_the_keys_decoded_and_the_terminals_input_queue) {
   tty.type("xyz");
   EXPECT_EQ(keys.next_key(), Key::character('x'));  // "y" and "z" read and decoded too
   tty.type("pqr");
-  ASSERT_TRUE(tty.input_waiting());                 // not yet read
+  ASSERT_TRUE(tty.input_waiting());  // not yet read
   keys.discard_pending();
   tty.type("a");
   EXPECT_EQ(keys.next_key(), Key::character('a'));

@@ -77,7 +77,8 @@ std::size_t fill(int fd) {
 // non-blocking one refused for now (EAGAIN), are tried again until all of it
 // is written, once the reader makes room; neither is a write error.
 TEST(WriteAll, a_write_cut_short_by_a_signal_or_refused_for_now_goes_on) {
-  struct sigaction wake {}, previous {};
+  struct sigaction wake {
+  }, previous{};
   wake.sa_handler = only_wakes;
   sigemptyset(&wake.sa_mask);
   wake.sa_flags = 0;  // no SA_RESTART: the write returns EINTR

@@ -13,8 +13,8 @@ using console::Encoding;
 TEST(Encodings, one_byte_codesets_convert_through_iconv) {
   const Encoding koi8 = console::posix::codeset_encoding("KOI8-R");
   EXPECT_FALSE(koi8.utf8);
-  EXPECT_EQ(koi8.glyphs[0x86], "\xF6");        // Ж
-  EXPECT_EQ(koi8.glyphs[0xDA], "\x82");        // ┌
+  EXPECT_EQ(koi8.glyphs[0x86], "\xF6");  // Ж
+  EXPECT_EQ(koi8.glyphs[0xDA], "\x82");  // ┌
   EXPECT_EQ(koi8.typed_high[0xF6 - 0x80], 0x86);
   const Encoding cp1251 = console::posix::codeset_encoding("CP1251");
   EXPECT_EQ(cp1251.glyphs[0x86], "\xC6");
@@ -28,7 +28,8 @@ TEST(Encodings, one_byte_codesets_convert_through_iconv) {
   if (known == reinterpret_cast<iconv_t>(-1)) GTEST_SKIP() << "this iconv does not know IBM866";
   iconv_close(known);
   const Encoding ibm866 = console::posix::codeset_encoding("IBM866");
-  for (int b = 0x80; b < 0x100; ++b) EXPECT_EQ(ibm866.glyphs[static_cast<std::size_t>(b)], std::string(1, static_cast<char>(b))) << b;
+  for (int b = 0x80; b < 0x100; ++b)
+    EXPECT_EQ(ibm866.glyphs[static_cast<std::size_t>(b)], std::string(1, static_cast<char>(b))) << b;
 }
 
 TEST(Encodings, utf8_and_plain_ascii_locales_get_utf8) {

@@ -35,7 +35,7 @@ class InterruptingSignal {
   InterruptingSignal& operator=(const InterruptingSignal&) = delete;
 
  private:
-  struct sigaction previous_{};
+  struct sigaction previous_ {};
 };
 
 // What `wait` returns, called while signals keep cutting it short.

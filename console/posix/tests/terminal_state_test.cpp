@@ -155,7 +155,7 @@ TEST(TerminalState, restore_puts_back_every_signal_disposition) {
     mine.sa_flags = SA_RESTART;
     ASSERT_EQ(sigaction(SIGUSR2, &mine, nullptr), 0);
     ASSERT_EQ(sigaction(SIGCONT, &mine, nullptr), 0);
-    struct sigaction before[NSIG]{};
+    struct sigaction before[NSIG] {};
     for (int sig = 1; sig < NSIG; ++sig) sigaction(sig, nullptr, &before[sig]);
     {
       PseudoTerminal tty;
@@ -229,7 +229,7 @@ TEST(TerminalState, restore_from_the_background_leaves_the_terminal_alone_and_en
     alarm(10);
     setsid();
     const int ctty = open(tty.path.c_str(), O_RDWR);  // the session's controlling terminal now
-    signal(SIGTTOU, SIG_IGN);                          // as a shell: it hands the foreground around
+    signal(SIGTTOU, SIG_IGN);                         // as a shell: it hands the foreground around
     int ready[2], go[2];
     if (ctty < 0 || pipe(ready) != 0 || pipe(go) != 0) _exit(10);
     const pid_t job = fork();
@@ -278,11 +278,12 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
   struct Case {
     const char* what;
     Act act;
-    bool stops_ignored;  // SIGTTOU and SIGTTIN, as a script's job control leaves them
-    int bgs;             // times continued in the background before fg
+    bool stops_ignored;       // SIGTTOU and SIGTTIN, as a script's job control leaves them
+    int bgs;                  // times continued in the background before fg
     bool keys_piped = false;  // the screens on the terminal, the keys from elsewhere
   };
-  for (const Case& each : {Case{"a frame", Act::Frame, false, 0}, Case{"a read", Act::Read, false, 0},
+  for (const Case& each : {Case{"a frame", Act::Frame, false, 0},
+                           Case{"a read", Act::Read, false, 0},
                            Case{"a frame with the terminal's stops ignored", Act::Frame, true, 0},
                            Case{"a drain with the terminal's stops ignored", Act::Drain, true, 0},
                            Case{"a look for keys typed ahead with the stops ignored", Act::LookAhead, true, 0},
@@ -362,8 +363,9 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
     int status = 0;
     ASSERT_EQ(waitpid(leader, &status, 0), leader);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: it went on in the background; 2: killed; 3: stopped by another signal; "
-                                         "4: refused the terminal; 5: modes changed from the background; 10 and up: set-up";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: it went on in the background; 2: killed; 3: stopped by another signal; "
+           "4: refused the terminal; 5: modes changed from the background; 10 and up: set-up";
     if (act == Act::Frame) {
       EXPECT_EQ(tty.typed_back("drawn"), "drawn");
     }
@@ -375,79 +377,80 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
 // it running: from the background it is refused the terminal at once
 // instead of trying to stop itself for ever.
 TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_the_background) {
- for (const bool read : {false, true}) {
-  SCOPED_TRACE(read ? "a read" : "a frame");
-  PseudoTerminal tty;
-  const pid_t keeper = fork();
-  ASSERT_GE(keeper, 0);
-  if (keeper == 0) {
-    alarm(15);
+  for (const bool read : {false, true}) {
+    SCOPED_TRACE(read ? "a read" : "a frame");
+    PseudoTerminal tty;
+    const pid_t keeper = fork();
+    ASSERT_GE(keeper, 0);
+    if (keeper == 0) {
+      alarm(15);
 #ifdef __linux__
-    // The job, once orphaned, is this process's to reap: outside the
-    // session.  Elsewhere init takes it and reaps it.
-    prctl(PR_SET_CHILD_SUBREAPER, 1);
+      // The job, once orphaned, is this process's to reap: outside the
+      // session.  Elsewhere init takes it and reaps it.
+      prctl(PR_SET_CHILD_SUBREAPER, 1);
 #endif
-    const pid_t leader = fork();
-    if (leader == 0) {
-      alarm(10);
-      setsid();
-      const int ctty = open(tty.path.c_str(), O_RDWR);
-      signal(SIGTTOU, SIG_IGN);
-      int ready[2], go[2], job_pid[2], outcome[2];
-      if (ctty < 0 || pipe(ready) != 0 || pipe(go) != 0 || pipe(job_pid) != 0 || pipe(outcome) != 0) _exit(10);
-      const pid_t middle = fork();
-      if (middle == 0) {  // leaves at once, so that the job's parent is outside the session
-        const pid_t job = fork();
-        if (job == 0) {
-          alarm(10);
-          setpgid(0, 0);
-          char c;
-          if (::read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
-          signal(SIGTTOU, SIG_DFL);
-          TerminalState state(ctty, ctty);
-          console::posix::FdTerminal terminal(ctty, &state);
-          console::posix::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
-          if (::write(ready[1], "r", 1) != 1) _exit(12);
-          if (::read(go[0], &c, 1) != 1) _exit(13);  // in the background now
-          char result = 'w';
-          try {
-            if (read)
-              keys.next_key();
-            else
-              terminal.write("x");
-          } catch (const console::IoError&) {
-            result = 'e';
+      const pid_t leader = fork();
+      if (leader == 0) {
+        alarm(10);
+        setsid();
+        const int ctty = open(tty.path.c_str(), O_RDWR);
+        signal(SIGTTOU, SIG_IGN);
+        int ready[2], go[2], job_pid[2], outcome[2];
+        if (ctty < 0 || pipe(ready) != 0 || pipe(go) != 0 || pipe(job_pid) != 0 || pipe(outcome) != 0) _exit(10);
+        const pid_t middle = fork();
+        if (middle == 0) {  // leaves at once, so that the job's parent is outside the session
+          const pid_t job = fork();
+          if (job == 0) {
+            alarm(10);
+            setpgid(0, 0);
+            char c;
+            if (::read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
+            signal(SIGTTOU, SIG_DFL);
+            TerminalState state(ctty, ctty);
+            console::posix::FdTerminal terminal(ctty, &state);
+            console::posix::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
+            if (::write(ready[1], "r", 1) != 1) _exit(12);
+            if (::read(go[0], &c, 1) != 1) _exit(13);  // in the background now
+            char result = 'w';
+            try {
+              if (read)
+                keys.next_key();
+              else
+                terminal.write("x");
+            } catch (const console::IoError&) {
+              result = 'e';
+            }
+            if (::write(outcome[1], &result, 1) != 1) _exit(14);
+            _exit(0);
           }
-          if (::write(outcome[1], &result, 1) != 1) _exit(14);
-          _exit(0);
+          setpgid(job, job);
+          _exit(::write(job_pid[1], &job, sizeof job) == sizeof job ? 0 : 15);
         }
+        pid_t job = 0;
+        if (::read(job_pid[0], &job, sizeof job) != sizeof job) _exit(16);
+        waitpid(middle, nullptr, 0);  // gone: the job's group is orphaned now
         setpgid(job, job);
-        _exit(::write(job_pid[1], &job, sizeof job) == sizeof job ? 0 : 15);
+        tcsetpgrp(ctty, job);
+        char c;
+        if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(17);
+        tcsetpgrp(ctty, getpgrp());
+        if (::write(go[1], "g", 1) != 1) _exit(18);
+        close(outcome[1]);  // the job's is the last: its end is the end of the pipe
+        // A job still at it is ended by the alarm, and the test fails (2).
+        _exit(::read(outcome[0], &c, 1) == 1 && c == 'e' ? 0 : 3);
       }
-      pid_t job = 0;
-      if (::read(job_pid[0], &job, sizeof job) != sizeof job) _exit(16);
-      waitpid(middle, nullptr, 0);  // gone: the job's group is orphaned now
-      setpgid(job, job);
-      tcsetpgrp(ctty, job);
-      char c;
-      if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(17);
-      tcsetpgrp(ctty, getpgrp());
-      if (::write(go[1], "g", 1) != 1) _exit(18);
-      close(outcome[1]);  // the job's is the last: its end is the end of the pipe
-      // A job still at it is ended by the alarm, and the test fails (2).
-      _exit(::read(outcome[0], &c, 1) == 1 && c == 'e' ? 0 : 3);
+      int status = 0;
+      waitpid(leader, &status, 0);
+      while (wait(nullptr) > 0) {
+      }  // the job, and the process that left
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
     }
     int status = 0;
-    waitpid(leader, &status, 0);
-    while (wait(nullptr) > 0) {
-    }  // the job, and the process that left
-    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 2);
+    ASSERT_EQ(waitpid(keeper, &status, 0), keeper);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "3: it wrote or read from the background; 2: killed (it kept trying); 10 and up: set-up";
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(keeper, &status, 0), keeper);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: it wrote or read from the background; 2: killed (it kept trying); 10 and up: set-up";
- }
 }
 
 // A resize or a resume that comes after the key source last asked for a
@@ -460,8 +463,7 @@ TEST(TerminalState, a_resize_or_resume_just_before_the_wait_for_keys_wakes_it) {
     TerminalState state(-1, -1);
     ASSERT_FALSE(state.take_redraw_request());  // as the key source asks before it waits
     raise(sig);                                 // handled before the wait begins
-    EXPECT_EQ(console::posix::wait_readable(tty.slave, state.wakeup_fd(), 5000),
-              console::KeyLoop::Waited::Woken);
+    EXPECT_EQ(console::posix::wait_readable(tty.slave, state.wakeup_fd(), 5000), console::KeyLoop::Waited::Woken);
     EXPECT_TRUE(state.take_redraw_request());
   }
 }
@@ -474,7 +476,8 @@ TEST(TerminalState, keys_are_read_with_every_descriptor_below_fd_setsize_taken) 
     rlimit limit{};
     ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
     const rlim_t wanted = FD_SETSIZE + 16;
-    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted) GTEST_SKIP() << "the limit of descriptors is too low";
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < wanted)
+      GTEST_SKIP() << "the limit of descriptors is too low";
     if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) limit.rlim_cur = wanted;
     ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
     for (int fd = open("/dev/null", O_RDONLY); fd >= 0 && fd < FD_SETSIZE - 1; fd = open("/dev/null", O_RDONLY)) {

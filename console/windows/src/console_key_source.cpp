@@ -41,8 +41,11 @@ void ConsoleKeySource::read_records() {
     const INPUT_RECORD& r = records_[i];
     if (r.EventType == KEY_EVENT) {
       const KEY_EVENT_RECORD& k = r.Event.KeyEvent;
-      mapper_.key_event({k.bKeyDown != 0, k.wRepeatCount, k.wVirtualKeyCode,
-                         static_cast<char16_t>(k.uChar.UnicodeChar), k.dwControlKeyState});
+      mapper_.key_event({k.bKeyDown != 0,
+                         k.wRepeatCount,
+                         k.wVirtualKeyCode,
+                         static_cast<char16_t>(k.uChar.UnicodeChar),
+                         k.dwControlKeyState});
     } else if (r.EventType == WINDOW_BUFFER_SIZE_EVENT) {
       mapper_.resized();
     }

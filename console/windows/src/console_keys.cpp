@@ -14,10 +14,10 @@ bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 // Keys that change what other keys do, or belong to an input method: alone
 // they are no key press, as on a Unix terminal, which is sent nothing.
 bool is_modifier(std::uint16_t key) {
-  return key == vk::kShift || key == vk::kControl || key == vk::kMenu || key == vk::kCapital ||
-         key == vk::kNumLock || key == vk::kScroll || key == vk::kLeftWindows || key == vk::kRightWindows ||
-         (key >= vk::kLeftShift && key <= vk::kRightMenu) || key == vk::kProcessKey ||
-         (key >= 0x15 && key <= 0x1A) || (key >= 0x1C && key <= 0x1F);  // input method keys
+  return key == vk::kShift || key == vk::kControl || key == vk::kMenu || key == vk::kCapital || key == vk::kNumLock ||
+         key == vk::kScroll || key == vk::kLeftWindows || key == vk::kRightWindows ||
+         (key >= vk::kLeftShift && key <= vk::kRightMenu) || key == vk::kProcessKey || (key >= 0x15 && key <= 0x1A) ||
+         (key >= 0x1C && key <= 0x1F);  // input method keys
 }
 
 // Keys a Unix terminal sends nothing for: the Menu key, Sleep, and the
@@ -33,8 +33,8 @@ bool is_dead_key(const KeyEventRecord& record) {
   const bool typing_area = key == ' ' || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
                            (key >= vk::kOem1 && key <= vk::kOem3) || (key >= vk::kOem4 && key <= vk::kOem8) ||
                            key == vk::kOem102;
-  const std::uint32_t ctrl_or_alt = control_key::kLeftAlt | control_key::kRightAlt | control_key::kLeftCtrl |
-                                    control_key::kRightCtrl;
+  const std::uint32_t ctrl_or_alt =
+      control_key::kLeftAlt | control_key::kRightAlt | control_key::kLeftCtrl | control_key::kRightCtrl;
   return typing_area && record.unicode_char == 0 && (record.control_keys & ctrl_or_alt) == 0;
 }
 
@@ -75,12 +75,16 @@ std::optional<Key> ConsoleKeyMapper::press(const KeyEventRecord& record) {
   const bool alt_gr = alt && ctrl && unit >= 0x20 && unit != 0x7F;  // a character, not DEL
   if (alt && !alt_gr) return Key::of(Key::Type::Other);
   switch (record.virtual_key) {
-    case vk::kReturn: return Key::of(Key::Type::Enter);
-    case vk::kBack: return Key::of(Key::Type::Backspace);
-    case vk::kEscape: return Key::of(Key::Type::Escape);
+    case vk::kReturn:
+      return Key::of(Key::Type::Enter);
+    case vk::kBack:
+      return Key::of(Key::Type::Backspace);
+    case vk::kEscape:
+      return Key::of(Key::Type::Escape);
     case vk::kTab:  // Shift-Tab is a key of its own, which types nothing
       return Key::of((record.control_keys & control_key::kShift) ? Key::Type::Other : Key::Type::Tab);
-    default: break;
+    default:
+      break;
   }
   if (unit != 0) return character(unit);
   // Ctrl with a letter that the layout gave no character.

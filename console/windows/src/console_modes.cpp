@@ -28,8 +28,8 @@ Drawing ConsoleState::take(Drawing wanted) {
   saved.output_mode = output.value_or(0);
   saved.input_mode = input.value_or(0);
   // The output first: where it refuses the sequences, nothing has changed.
-  const bool sequences = output && wanted == Drawing::Sequences &&
-                         console_.set_output_mode(program_output_mode(saved.output_mode));
+  const bool sequences =
+      output && wanted == Drawing::Sequences && console_.set_output_mode(program_output_mode(saved.output_mode));
   drawing_ = output && !sequences ? Drawing::ConsoleCalls : wanted;
   // Where the input's mode is refused, ReadConsoleInputW gives the key
   // events all the same (line input and echo are ReadConsole's), and

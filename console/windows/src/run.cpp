@@ -56,8 +56,8 @@ class WatchedRun {
 // The console the keys come from, opened for its output: the screens are
 // drawn there while standard output goes to a file.  Null if none.
 HANDLE open_console_output() {
-  const HANDLE h = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                               nullptr, OPEN_EXISTING, 0, nullptr);
+  const HANDLE h = CreateFileW(
+      L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   return h == INVALID_HANDLE_VALUE ? nullptr : h;
 }
 

@@ -62,7 +62,8 @@ void Win32Console::clear_window() {
   blank.Attributes = colours_;
   const std::vector<CHAR_INFO> cells(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), blank);
   SMALL_RECT region = window_;
-  if (WriteConsoleOutputW(output_, cells.data(), COORD{width, height}, COORD{0, 0}, &region) == 0) throw_last_error("write error");
+  if (WriteConsoleOutputW(output_, cells.data(), COORD{width, height}, COORD{0, 0}, &region) == 0)
+    throw_last_error("write error");
 }
 
 // As UTF-16, whatever the console's code page: a cell holds a character.
@@ -78,7 +79,8 @@ void Win32Console::write_cells(int row, int column, const std::vector<std::strin
       cell.Attributes = colours_;
       cells.push_back(cell);
     }
-  SMALL_RECT region{static_cast<SHORT>(window_.Left + column), static_cast<SHORT>(window_.Top + row),
+  SMALL_RECT region{static_cast<SHORT>(window_.Left + column),
+                    static_cast<SHORT>(window_.Top + row),
                     static_cast<SHORT>(window_.Left + column + static_cast<int>(width) - 1),
                     static_cast<SHORT>(window_.Top + row + static_cast<int>(rows.size()) - 1)};
   const COORD size{static_cast<SHORT>(width), static_cast<SHORT>(rows.size())};
@@ -94,7 +96,8 @@ void Win32Console::move_cursor(int row, int column) {
     CONSOLE_SCREEN_BUFFER_INFO info{};
     if (GetConsoleScreenBufferInfo(output_, &info) == 0) throw_last_error("write error");
     if (at.Y >= info.dwSize.Y) {
-      const SMALL_RECT below_the_first{0, 1, static_cast<SHORT>(info.dwSize.X - 1), static_cast<SHORT>(info.dwSize.Y - 1)};
+      const SMALL_RECT below_the_first{
+          0, 1, static_cast<SHORT>(info.dwSize.X - 1), static_cast<SHORT>(info.dwSize.Y - 1)};
       CHAR_INFO blank{};
       blank.Char.UnicodeChar = L' ';
       blank.Attributes = info.wAttributes;

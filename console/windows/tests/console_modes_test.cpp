@@ -31,7 +31,9 @@ constexpr std::uint32_t kWrapAtEndOfLine = output_mode::kWrapAtEndOfLine;
 // echo, Ctrl-C a signal, mouse and quick edit; wrapped output; code page 866.
 constexpr ConsoleSettings kUser{
     input_mode::kProcessed | input_mode::kLine | input_mode::kEcho | input_mode::kMouse | kQuickEditInsertAndExtended,
-    output_mode::kProcessed | kWrapAtEndOfLine, 866, 866};
+    output_mode::kProcessed | kWrapAtEndOfLine,
+    866,
+    866};
 
 class FakeConsole : public ConsoleControl {
  public:
@@ -141,7 +143,8 @@ TEST(ConsoleModes, without_virtual_terminal_sequences_the_screens_are_drawn_with
 
 TEST(ConsoleModes, only_legacy_in_the_environment_asks_for_the_consoles_calls) {
   EXPECT_EQ(drawing_asked("legacy"), Drawing::ConsoleCalls);
-  for (const char* other : {"", "Legacy", "vt", "legacy "}) EXPECT_EQ(drawing_asked(other), Drawing::Sequences) << other;
+  for (const char* other : {"", "Legacy", "vt", "legacy "})
+    EXPECT_EQ(drawing_asked(other), Drawing::Sequences) << other;
   EXPECT_EQ(drawing_asked(nullptr), Drawing::Sequences);
 }
 
@@ -389,7 +392,7 @@ TEST(ConsoleEvents, each_event_during_the_run) {
     const char* what;
     bool keys_from_console;
     std::uint32_t event;
-    bool ends;       // the console is put back and the process ended
+    bool ends;  // the console is put back and the process ended
     int ctrl_c_typed;
   };
   const Case cases[] = {

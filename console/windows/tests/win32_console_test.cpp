@@ -196,8 +196,10 @@ TEST(ConsoleKeySource, an_lf_is_part_of_a_cr_lf_only_in_the_same_stretch_of_reco
     return r;
   };
   const std::vector<INPUT_RECORD> cr = {key_record(true, VK_RETURN, L'\r'), key_record(false, VK_RETURN, L'\r')};
-  const std::vector<INPUT_RECORD> lf = {ctrl(key_record(true, VK_CONTROL)), ctrl(key_record(true, VK_RETURN, L'\n')),
-                                        ctrl(key_record(false, VK_RETURN, L'\n')), key_record(false, VK_CONTROL)};
+  const std::vector<INPUT_RECORD> lf = {ctrl(key_record(true, VK_CONTROL)),
+                                        ctrl(key_record(true, VK_RETURN, L'\n')),
+                                        ctrl(key_record(false, VK_RETURN, L'\n')),
+                                        key_record(false, VK_CONTROL)};
   const Key enter = Key::of(Key::Type::Enter);
   std::vector<INPUT_RECORD> full(4096 - cr.size(), key_record(false, '1', L'1'));  // releases: no keys
   full.insert(full.end(), cr.begin(), cr.end());

@@ -31,7 +31,7 @@ class Quard {
 // a1str to a4str, num, fq, quard, spec_quard), so that each step is found
 // under the name it has wherever the reading is explained.
 struct Square {
-  std::string a;  // the typed word with its zeros removed
+  std::string a;        // the typed word with its zeros removed
   std::int16_t a1 = 0;  // the four working numbers
   std::int16_t a2 = 0;
   std::int16_t a3 = 0;
@@ -40,11 +40,11 @@ struct Square {
   std::string a2str;
   std::string a3str;
   std::string a4str;
-  std::string series;                   // a, then a1str to a4str
-  std::array<std::int16_t, 10> num{};   // how often each digit occurs in series
-  std::array<std::string, 10> fq;       // fq[d]: the digit d, num[d] times; fq[0] empty
+  std::string series;                  // a, then a1str to a4str
+  std::array<std::int16_t, 10> num{};  // how often each digit occurs in series
+  std::array<std::string, 10> fq;      // fq[d]: the digit d, num[d] times; fq[0] empty
   Quard quard;
-  std::string spec_quard;               // the sum of the diagonal 3,5,7
+  std::string spec_quard;  // the sum of the diagonal 3,5,7
 };
 
 // Removes every "0" from the text in place and returns the same text

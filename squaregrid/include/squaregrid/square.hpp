@@ -14,10 +14,10 @@ namespace squaregrid {
 // a1str to a4str, fq), so that each step is found under the name it has
 // wherever the reading is explained.
 struct Square {
-  std::int16_t a1 = 0;  // digitsum of the date
-  std::int16_t a2 = 0;  // digitsum of the text of a1
-  std::int16_t a3 = 0;  // a1 less twice the value of the date's first character
-  std::int16_t a4 = 0;  // digitsum of the text of a3
+  std::int16_t a1 = 0;              // digitsum of the date
+  std::int16_t a2 = 0;              // digitsum of the text of a1
+  std::int16_t a3 = 0;              // a1 less twice the value of the date's first character
+  std::int16_t a4 = 0;              // digitsum of the text of a3
   Text a1str, a2str, a3str, a4str;  // a1 to a4 as decimal texts
 
   Text series;  // the date, then the texts of a1, a2, a3 and a4

@@ -14,7 +14,7 @@ namespace console {
 
 struct Encoding {
   bool utf8 = true;
-  std::array<std::string, 256> glyphs;        // the bytes that show each cell
+  std::array<std::string, 256> glyphs;         // the bytes that show each cell
   std::array<std::int16_t, 128> typed_high{};  // one-byte sets: input byte 0x80+i to code page 866
 
   static Encoding utf8_encoding();

@@ -17,8 +17,8 @@ class IoError : public std::runtime_error {
         error(error_number),
         reason(why) {}
 
-  const char* kind;  // "read error" or "write error"
-  int error;         // the back end's own error number: errno, or GetLastError() on Windows
+  const char* kind;    // "read error" or "write error"
+  int error;           // the back end's own error number: errno, or GetLastError() on Windows
   const char* reason;  // what is wrong, where no error number says it
 };
 

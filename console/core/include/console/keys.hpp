@@ -19,11 +19,11 @@ struct Key {
     Backspace,  // DEL or BS
     Escape,     // a lone ESC
     Tab,
-    Other,      // any other key: function, cursor, Alt+key, a control key,
-                // a character that code page 866 lacks; it types nothing
-    Break,      // Ctrl-C
-    EofKey,     // Ctrl-D or Ctrl-Z: typed to end the input, as a terminal's
-                // end-of-file character does
+    Other,   // any other key: function, cursor, Alt+key, a control key,
+             // a character that code page 866 lacks; it types nothing
+    Break,   // Ctrl-C
+    EofKey,  // Ctrl-D or Ctrl-Z: typed to end the input, as a terminal's
+             // end-of-file character does
     // Not key presses; only key sources give these.
     StreamEnded,  // no more bytes will come, for good
     Wakeup,       // a signal interrupted the wait: time to bring the view up to date
@@ -84,7 +84,16 @@ class KeyDecoder : public KeyParser {
 
  private:
   enum class State : std::uint8_t {
-    Ground, Escape, Csi, CsiLinuxFunction, MouseX10, Ss3, String, StringEscape, StringC1, Utf8,
+    Ground,
+    Escape,
+    Csi,
+    CsiLinuxFunction,
+    MouseX10,
+    Ss3,
+    String,
+    StringEscape,
+    StringC1,
+    Utf8,
   };
   void step(unsigned char b);
   void emit(Key key) { keys_.push_back(key); }
@@ -105,15 +114,15 @@ class KeyDecoder : public KeyParser {
   State state_ = State::Ground;
   bool utf8_ = true;
   std::array<std::int16_t, 128> high_bytes_{};
-  bool after_cr_ = false;        // a following LF belongs to this CR
-  bool alt_ = false;             // the UTF-8 character follows an ESC
+  bool after_cr_ = false;  // a following LF belongs to this CR
+  bool alt_ = false;       // the UTF-8 character follows an ESC
   // An ESC came right after another: the first is the Esc key unless a
   // complete key sequence follows at once (Alt with a cursor or function
   // key, as PuTTY and rxvt send it), which is then one key.
   bool escape_held_ = false;
-  utf8::Decoder character_;      // a UTF-8 character under way
-  int length_ = 0;               // bytes of the current sequence
-  int idle_ms_ = 0;              // time since the last byte
+  utf8::Decoder character_;  // a UTF-8 character under way
+  int length_ = 0;           // bytes of the current sequence
+  int idle_ms_ = 0;          // time since the last byte
 };
 
 }  // namespace console

@@ -36,8 +36,8 @@ class Renderer : private FramePainter {
 
   Encoding encoding_;
   ScreenDiff diff_;
-  std::string out_;        // the frame under way
-  int cursor_row_ = -1;    // terminal's cursor, from 0; -1 unknown
+  std::string out_;      // the frame under way
+  int cursor_row_ = -1;  // terminal's cursor, from 0; -1 unknown
   int cursor_column_ = -1;
 };
 

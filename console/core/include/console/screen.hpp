@@ -40,9 +40,7 @@ class Screen {
   int cursor_column() const { return column_; }
   int cursor_row() const { return row_; }
   // The 80 bytes of a row.
-  std::string_view row(int row) const {
-    return {&cells_[index(1, row)], static_cast<std::size_t>(kColumns)};
-  }
+  std::string_view row(int row) const { return {&cells_[index(1, row)], static_cast<std::size_t>(kColumns)}; }
 
   // The same cells and the same cursor.
   friend bool operator==(const Screen&, const Screen&) = default;

@@ -19,9 +19,9 @@ struct TerminalSize {
 
 // A run of cells of one row that differ from what the display shows.
 struct ChangedCells {
-  int row;    // in the view, from 0
-  int begin;  // the first column that changed, from 0
-  int end;    // one past the last
+  int row;                     // in the view, from 0
+  int begin;                   // the first column that changed, from 0
+  int end;                     // one past the last
   std::string_view row_cells;  // the model's row as the view shows it: all its columns, changed or not
 };
 
@@ -61,7 +61,8 @@ class ScreenDiff {
   // What the display shows of a row of the view now: after a frame, the
   // model's cells there.
   std::string_view shown_row(int row) const {
-    return std::string_view(front_).substr(static_cast<std::size_t>(row * columns_), static_cast<std::size_t>(columns_));
+    return std::string_view(front_).substr(static_cast<std::size_t>(row * columns_),
+                                           static_cast<std::size_t>(columns_));
   }
 
  private:

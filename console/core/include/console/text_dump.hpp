@@ -33,9 +33,9 @@ class TextDumpDisplay : public Display {
   void end_line();
   ByteSink& out_;
   bool as_it_comes_;
-  std::string last_;    // the screen as last written
-  int line_row_ = 0;    // the row of the line read under way, or 0
-  std::string shown_;   // what is written of that row, up to the cursor
+  std::string last_;               // the screen as last written
+  int line_row_ = 0;               // the row of the line read under way, or 0
+  std::string shown_;              // what is written of that row, up to the cursor
   std::size_t prompt_length_ = 0;  // of that row, before the line
 };
 

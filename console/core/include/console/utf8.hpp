@@ -29,14 +29,11 @@ constexpr bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 // Whether `cp`, read from `length` bytes, is a character in its shortest form.
 constexpr bool is_valid(char32_t cp, int length) {
   constexpr char32_t kLeast[5] = {0, 0, 0x80, 0x800, 0x10000};
-  return length >= 1 && length <= 4 && cp >= kLeast[length] && cp <= 0x10FFFF &&
-         !(cp >= 0xD800 && cp <= 0xDFFF);
+  return length >= 1 && length <= 4 && cp >= kLeast[length] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
 }
 
 // The bytes of the UTF-8 form of `cp`.
-constexpr int encoded_length(char32_t cp) {
-  return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
-}
+constexpr int encoded_length(char32_t cp) { return cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4; }
 
 // Reads characters a byte at a time, so that a character split between two
 // reads comes out whole.
@@ -93,10 +90,14 @@ constexpr Decoded decode(std::string_view bytes) {
   Decoder decoder;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     switch (decoder.feed(static_cast<unsigned char>(bytes[i]))) {
-      case Decoder::Step::More: break;
-      case Decoder::Step::Character: return {decoder.code_point(), i + 1};
-      case Decoder::Step::Invalid: return {kNoCharacter, i + 1};
-      case Decoder::Step::BrokenOff: return {kNoCharacter, i};
+      case Decoder::Step::More:
+        break;
+      case Decoder::Step::Character:
+        return {decoder.code_point(), i + 1};
+      case Decoder::Step::Invalid:
+        return {kNoCharacter, i + 1};
+      case Decoder::Step::BrokenOff:
+        return {kNoCharacter, i};
     }
   }
   return {kNoCharacter, bytes.size()};  // cut short by the end of the bytes

@@ -14,8 +14,8 @@
 #include "console/console.hpp"
 #include "console/key_loop.hpp"
 #include "console/program.hpp"
-#include "console/terminal_display.hpp"
 #include "console/screen_diff.hpp"
+#include "console/terminal_display.hpp"
 
 namespace console {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "console/console.hpp"
-#include "console/program.hpp"
 #include "console/key_loop.hpp"
+#include "console/program.hpp"
 #include "console/terminal_display.hpp"
 
 namespace console::browser {

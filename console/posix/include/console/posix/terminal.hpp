@@ -13,9 +13,9 @@
 #include "console/io_error.hpp"
 #include "console/key_loop.hpp"
 #include "console/keys.hpp"
-#include "console/terminal_display.hpp"
 #include "console/posix/readiness.hpp"
 #include "console/posix/terminal_state.hpp"
+#include "console/terminal_display.hpp"
 #include "console/text_dump.hpp"
 
 namespace console::posix {
@@ -27,7 +27,11 @@ class FdKeySource : public KeyLoop {
  public:
   FdKeySource(int fd, KeyDecoder decoder, bool terminal, TerminalState* state = nullptr)
       : KeyLoop(terminal ? Timing::Keyboard : Timing::BytesOnly),
-        fd_(fd), terminal_(terminal), state_(state), mark_(!terminal && decoder.utf8()), decoder_(std::move(decoder)) {}
+        fd_(fd),
+        terminal_(terminal),
+        state_(state),
+        mark_(!terminal && decoder.utf8()),
+        decoder_(std::move(decoder)) {}
 
  private:
   KeyParser& parser() override { return decoder_; }

@@ -17,20 +17,19 @@ struct KeyEventRecord {
   bool key_down = true;
   std::uint16_t repeat_count = 1;
   std::uint16_t virtual_key = 0;
-  char16_t unicode_char = 0;     // UTF-16: a character beyond U+FFFF comes as two records
+  char16_t unicode_char = 0;  // UTF-16: a character beyond U+FFFF comes as two records
   std::uint32_t control_keys = 0;
 };
 
 // Virtual key codes.
 namespace vk {
-inline constexpr std::uint16_t kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kShift = 0x10, kControl = 0x11,
-                               kMenu = 0x12, kCapital = 0x14, kEscape = 0x1B, kPrior = 0x21,
-                               kNext = 0x22, kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26,
-                               kRight = 0x27, kDown = 0x28, kInsert = 0x2D, kDelete = 0x2E, kF1 = 0x70,
-                               kF12 = 0x7B, kLeftWindows = 0x5B, kRightWindows = 0x5C, kNumLock = 0x90,
-                               kScroll = 0x91, kLeftShift = 0xA0, kRightMenu = 0xA5, kProcessKey = 0xE5,
-                               kApps = 0x5D, kSleep = 0x5F, kBrowserBack = 0xA6, kLaunchApp2 = 0xB7,
-                               kOem1 = 0xBA, kOem3 = 0xC0, kOem4 = 0xDB, kOem8 = 0xDF, kOem102 = 0xE2;
+inline constexpr std::uint16_t kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kShift = 0x10, kControl = 0x11, kMenu = 0x12,
+                               kCapital = 0x14, kEscape = 0x1B, kPrior = 0x21, kNext = 0x22, kEnd = 0x23, kHome = 0x24,
+                               kLeft = 0x25, kUp = 0x26, kRight = 0x27, kDown = 0x28, kInsert = 0x2D, kDelete = 0x2E,
+                               kF1 = 0x70, kF12 = 0x7B, kLeftWindows = 0x5B, kRightWindows = 0x5C, kNumLock = 0x90,
+                               kScroll = 0x91, kLeftShift = 0xA0, kRightMenu = 0xA5, kProcessKey = 0xE5, kApps = 0x5D,
+                               kSleep = 0x5F, kBrowserBack = 0xA6, kLaunchApp2 = 0xB7, kOem1 = 0xBA, kOem3 = 0xC0,
+                               kOem4 = 0xDB, kOem8 = 0xDF, kOem102 = 0xE2;
 }  // namespace vk
 
 // dwControlKeyState.

@@ -18,8 +18,8 @@ namespace console::windows {
 
 // Console mode bits (wincon.h).
 namespace input_mode {
-inline constexpr std::uint32_t kProcessed = 0x0001, kLine = 0x0002, kEcho = 0x0004, kWindow = 0x0008,
-                               kMouse = 0x0010, kVirtualTerminal = 0x0200;
+inline constexpr std::uint32_t kProcessed = 0x0001, kLine = 0x0002, kEcho = 0x0004, kWindow = 0x0008, kMouse = 0x0010,
+                               kVirtualTerminal = 0x0200;
 }  // namespace input_mode
 namespace output_mode {
 inline constexpr std::uint32_t kProcessed = 0x0001, kWrapAtEndOfLine = 0x0002, kVirtualTerminal = 0x0004,

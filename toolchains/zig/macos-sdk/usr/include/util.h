@@ -4,8 +4,8 @@
 #ifndef SQUARE_STUB_UTIL_H
 #define SQUARE_STUB_UTIL_H
 
-#include <sys/types.h>
 #include <sys/ioctl.h>
+#include <sys/types.h>
 #include <termios.h>
 
 #ifdef __cplusplus
