@@ -36,7 +36,7 @@ ScriptedKeys::ScriptedKeys(std::vector<std::string_view> bursts)
     : KeyLoop(Timing::Keyboard), bursts_(std::move(bursts)) {}
 
 // Once the bursts are all typed, the input ends.
-ScriptedKeys::Taken ScriptedKeys::take_input() { return typed_ == bursts_.size() ? Taken::Ended : Taken::None; }
+ScriptedKeys::Read ScriptedKeys::read_input() { return typed_ == bursts_.size() ? Read::Ended : Read::None; }
 
 // Each wait types the next burst; the pause after it (but the last) times
 // out whatever it left pending.

@@ -32,7 +32,7 @@ describe('the typed bytes\' queue (keyboard.js)', () => {
     const taken = [];
     for (const size of [1, 3, 4, 8]) {
       const into = new Uint8Array(size);
-      taken.push(Buffer.from(into.subarray(0, keyboard.takeInput(into))).toString());
+      taken.push(Buffer.from(into.subarray(0, keyboard.readInput(into))).toString());
     }
     assert.deepEqual(taken, ['0', '503', '1990', '\r']);
     assert.equal(keyboard.available(), 0);

@@ -26,8 +26,8 @@ EM_ASYNC_JS(int, page_wait_input, (int timeout_ms), {
 });
 
 // Moves up to `size` typed bytes into `buffer`; returns how many.
-EM_JS(int, page_take_input, (char* buffer, int size), {
-  return Module.page.takeInput(HEAPU8.subarray(buffer, buffer + size));
+EM_JS(int, page_read_input, (char* buffer, int size), {
+  return Module.page.readInput(HEAPU8.subarray(buffer, buffer + size));
 });
 
 EM_JS(void, page_discard_input, (), {
@@ -88,12 +88,12 @@ class PageReports : public TextDumpDisplay {
 
 BrowserKeySource::BrowserKeySource() : KeyLoop(Timing::Keyboard), decoder_(Encoding::utf8_encoding().decoder()) {}
 
-KeyLoop::Taken BrowserKeySource::take_input() {
+KeyLoop::Read BrowserKeySource::read_input() {
   char buffer[4096];
-  const int n = page_take_input(buffer, sizeof buffer);
-  if (n <= 0) return Taken::None;
+  const int n = page_read_input(buffer, sizeof buffer);
+  if (n <= 0) return Read::None;
   decoder_.feed({buffer, static_cast<std::size_t>(n)});
-  return Taken::Some;
+  return Read::Some;
 }
 
 KeyLoop::Waited BrowserKeySource::wait_input(int timeout_ms) {

@@ -10,8 +10,8 @@ Key KeyLoop::next_key() {
     if (auto key = keys.next()) return *key;
     if (auto key = before_wait()) return *key;
     if (ended_) return Key::of(Key::Type::StreamEnded);
-    // What is there already is taken without a wait.
-    if (take() != Taken::None) continue;
+    // What is there already is read without a wait.
+    if (read_available() != Read::None) continue;
     if (wait() == Waited::Woken) return Key::of(Key::Type::Wakeup);
   }
 }
@@ -42,18 +42,18 @@ void KeyLoop::tell_quiet(int at_least_ms) {
 
 bool KeyLoop::key_ready() {
   while (!parser().has_key() && !ended_)
-    if (take() == Taken::None) return false;
+    if (read_available() == Read::None) return false;
   return true;
 }
 
-KeyLoop::Taken KeyLoop::take() {
-  const Taken taken = take_input();
-  if (taken == Taken::Some) input_came();
-  if (taken == Taken::Ended) {
+KeyLoop::Read KeyLoop::read_available() {
+  const Read got = read_input();
+  if (got == Read::Some) input_came();
+  if (got == Read::Ended) {
     ended_ = true;
     parser().end_of_input();
   }
-  return taken;
+  return got;
 }
 
 void KeyLoop::discard_pending() {

@@ -46,14 +46,14 @@ class ScriptedInput : public KeyLoop {
 
  private:
   console::KeyParser& parser() override { return decoder_; }
-  Taken take_input() override {
+  Read read_input() override {
     ++takes;
     if (!there_.empty()) {
       decoder_.feed(there_);
       there_.clear();
-      return Taken::Some;
+      return Read::Some;
     }
-    return ended ? Taken::Ended : Taken::None;
+    return ended ? Read::Ended : Read::None;
   }
   Waited wait_input(int timeout_ms) override {
     timeouts.push_back(timeout_ms);

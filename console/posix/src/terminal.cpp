@@ -33,7 +33,7 @@ void write_all(int fd, const char* bytes, std::size_t size) {
 
 std::optional<Key> FdKeySource::before_wait() {
   if (!state_) return std::nullopt;
-  // Taken first: a job stopped here from the background comes back with
+  // Read first: a job stopped here from the background comes back with
   // a redraw to do.
   if (terminal_ && !state_->take_terminal()) throw IoError{"read error", EIO};
   if (state_->take_redraw_request()) return Key::of(Key::Type::Redraw);
@@ -50,24 +50,24 @@ KeyLoop::Waited FdKeySource::wait_input(int timeout_ms) {
 }
 
 // Reads what is there once and decodes it.
-KeyLoop::Taken FdKeySource::take_input() {
-  if (state_ && terminal_ && !state_->take_terminal()) return Taken::None;  // next_key reports it
-  if (wait_readable(fd_, -1, 0) != Waited::Input) return Taken::None;
+KeyLoop::Read FdKeySource::read_input() {
+  if (state_ && terminal_ && !state_->take_terminal()) return Read::None;  // next_key reports it
+  if (wait_readable(fd_, -1, 0) != Waited::Input) return Read::None;
   char buffer[4096];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
   if (n > 0) {
     decoder_.feed(mark_.after_mark({buffer, static_cast<std::size_t>(n)}));
-    return Taken::Some;
+    return Read::Some;
   }
   if (n == 0) {  // end of file
     decoder_.feed(mark_.held());
-    return Taken::Ended;
+    return Read::Ended;
   }
   // A signal, or a descriptor made non-blocking by another: the wait that
   // follows sees the wake-up, or the bytes.
   if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)
     throw IoError{"read error", errno};  // a terminal that hung up gives EIO
-  return Taken::None;
+  return Read::None;
 }
 
 // Refused, the terminal hung up: then nothing it holds can reach the shell.

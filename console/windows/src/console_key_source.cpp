@@ -11,10 +11,10 @@ namespace console::windows {
 
 // With no record waiting, the window is looked at: a frame may follow,
 // drawn for the window as it is now.
-KeyLoop::Taken ConsoleKeySource::take_input() {
-  if (console_.waiting() == 0) return window_resized() ? Taken::Some : Taken::None;
+KeyLoop::Read ConsoleKeySource::read_input() {
+  if (console_.waiting() == 0) return window_resized() ? Read::Some : Read::None;
   read_records();
-  return Taken::Some;
+  return Read::Some;
 }
 
 KeyLoop::Waited ConsoleKeySource::wait_input(int) {

@@ -15,19 +15,19 @@ PipeKeySource::Bytes PipeKeySource::bytes_waiting() const {
   return Bytes::Unknown;
 }
 
-KeyLoop::Taken PipeKeySource::take_input() {
-  if (at_end_) return Taken::Ended;
-  return bytes_waiting() == Bytes::Waiting ? read_bytes() : Taken::None;
+KeyLoop::Read PipeKeySource::read_input() {
+  if (at_end_) return Read::Ended;
+  return bytes_waiting() == Bytes::Waiting ? read_bytes() : Read::None;
 }
 
 // The loop gives a pipe no time limit (only its bytes decide), so the read
 // itself waits; the end it may find is taken next.
 KeyLoop::Waited PipeKeySource::wait_input(int) {
-  at_end_ = read_bytes() == Taken::Ended;
+  at_end_ = read_bytes() == Read::Ended;
   return Waited::Input;
 }
 
-KeyLoop::Taken PipeKeySource::read_bytes() {
+KeyLoop::Read PipeKeySource::read_bytes() {
   char buffer[4096];
   DWORD n = 0;
   if (ReadFile(input_, buffer, sizeof buffer, &n, nullptr) == 0) {
@@ -37,10 +37,10 @@ KeyLoop::Taken PipeKeySource::read_bytes() {
   }
   if (n == 0) {
     decoder_.feed(mark_.held());
-    return Taken::Ended;
+    return Read::Ended;
   }
   decoder_.feed(mark_.after_mark({buffer, n}));
-  return Taken::Some;
+  return Read::Some;
 }
 
 }  // namespace console::windows

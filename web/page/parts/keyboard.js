@@ -40,7 +40,7 @@ class Keyboard {
     });
   }
 
-  takeInput(into) {
+  readInput(into) {
     let n = 0;
     while (this.bytes.length > 0 && n < into.length) {
       const first = this.bytes[0];

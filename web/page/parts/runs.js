@@ -57,7 +57,7 @@ async function start(name) {
       if (current === run) lineTold(text, caret, open);
     },
     waitInput: (timeoutMs) => run.keyboard.waitInput(timeoutMs),
-    takeInput: (into) => run.keyboard.takeInput(into),
+    readInput: (into) => run.keyboard.readInput(into),
     discardInput: () => run.keyboard.discardInput(),
   };
   let status;

@@ -1,7 +1,8 @@
-// The one loop that every key source runs: it takes in what the input
-// holds, waits for more with the Esc timeout, and is woken up to redraw.
-// A back end supplies only its input: taking what is there, and waiting
-// for more or a wake-up.
+// The one loop that every key source runs: it reads what the input holds,
+// waits for more with the Esc timeout, and is woken up to redraw.  A back
+// end supplies only its input: reading what is there, and waiting for more
+// or a wake-up.  Verbs: read_* gives the parser input without waiting,
+// wait_* blocks for it, drop_* discards it.
 #pragma once
 
 #include <chrono>
@@ -28,13 +29,13 @@ class KeyLoop : public KeySource {
   bool key_ready() final;
   void discard_pending() override;
 
-  enum class Taken : std::uint8_t {
+  enum class Read : std::uint8_t {
     Some,   // input was given to the parser
     None,   // there is none now
     Ended,  // the input has ended, for good
   };
   enum class Waited : std::uint8_t {
-    Input,     // input is there, or was taken in while waiting
+    Input,     // input is there, or was read while waiting
     TimedOut,  // the time passed with none
     Woken,     // a signal or a wake-up came first
   };
@@ -43,7 +44,7 @@ class KeyLoop : public KeySource {
   // What turns this input into keys.
   virtual KeyParser& parser() = 0;
   // Gives the parser what the input holds now, without waiting.
-  virtual Taken take_input() = 0;
+  virtual Read read_input() = 0;
   // Waits for input or a wake-up, at most `timeout_ms` (-1: no limit).
   virtual Waited wait_input(int timeout_ms) = 0;
   // Before each wait: a key the back end gives first (a Redraw), if any.
@@ -52,7 +53,7 @@ class KeyLoop : public KeySource {
   virtual void drop_input() {}
 
  private:
-  Taken take();
+  Read read_available();
   Waited wait();
   void tell_quiet(int at_least_ms);
   void input_came() {

@@ -37,7 +37,7 @@ class ScriptedKeys : public KeyLoop {
 
  private:
   KeyParser& parser() override { return decoder_; }
-  Taken take_input() override;
+  Read read_input() override;
   Waited wait_input(int timeout_ms) override;
 
   KeyDecoder decoder_;

@@ -25,7 +25,7 @@ class BrowserKeySource : public KeyLoop {
 
  private:
   KeyParser& parser() override { return decoder_; }
-  Taken take_input() override;
+  Read read_input() override;
   Waited wait_input(int timeout_ms) override;
   void drop_input() override;
 

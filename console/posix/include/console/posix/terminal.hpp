@@ -35,7 +35,7 @@ class FdKeySource : public KeyLoop {
 
  private:
   KeyParser& parser() override { return decoder_; }
-  Taken take_input() override;
+  Read read_input() override;
   Waited wait_input(int timeout_ms) override;
   std::optional<Key> before_wait() override;
   void drop_input() override;

@@ -50,7 +50,7 @@ class ConsoleKeySource : public KeyLoop {
   KeyParser& parser() override { return mapper_; }
   // The records already in the buffer (ReadConsoleInputW does not wait
   // while there are some).
-  Taken take_input() override;
+  Read read_input() override;
   // Waits in ReadConsoleInputW, and takes in what it gives.
   Waited wait_input(int timeout_ms) override;
   void drop_input() override;

@@ -21,11 +21,11 @@ class PipeKeySource : public KeyLoop {
   enum class Bytes : std::uint8_t { Waiting, None, Unknown };
   Bytes bytes_waiting() const;
   // What a pipe holds, or the next bytes of a file.
-  Taken take_input() override;
+  Read read_input() override;
   // In ReadFile, taking in what it gives.
   Waited wait_input(int timeout_ms) override;
   // Reads once, waiting for bytes where there are none.
-  Taken read_bytes();
+  Read read_bytes();
 
   HANDLE input_;
   bool at_end_ = false;  // a read in the wait found the end
