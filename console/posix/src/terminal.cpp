@@ -35,7 +35,7 @@ std::optional<Key> FdKeySource::before_wait() {
   if (!state_) return std::nullopt;
   // Read first: a job stopped here from the background comes back with
   // a redraw to do.
-  if (terminal_ && !state_->take_terminal()) throw IoError{"read error", EIO};
+  if (terminal_ && !state_->acquire_terminal()) throw IoError{"read error", EIO};
   if (state_->take_redraw_request()) return Key::of(Key::Type::Redraw);
   return std::nullopt;
 }
@@ -51,7 +51,7 @@ KeyLoop::Waited FdKeySource::wait_input(int timeout_ms) {
 
 // Reads what is there once and decodes it.
 KeyLoop::Read FdKeySource::read_input() {
-  if (state_ && terminal_ && !state_->take_terminal()) return Read::None;  // next_key reports it
+  if (state_ && terminal_ && !state_->acquire_terminal()) return Read::None;  // next_key reports it
   if (wait_readable(fd_, -1, 0) != Waited::Input) return Read::None;
   char buffer[4096];
   const ssize_t n = ::read(fd_, buffer, sizeof buffer);
@@ -99,7 +99,7 @@ DrainedInput::Arrival TerminalInput::input_within(std::chrono::milliseconds time
 
 // The rest of a paste may still be on its way when the run ends.
 void FdKeySource::drop_input() {
-  if (!terminal_ || (state_ && !state_->take_terminal())) return;
+  if (!terminal_ || (state_ && !state_->acquire_terminal())) return;
   TerminalInput input(fd_);
   drain_until_quiet(input);
 }
@@ -109,7 +109,7 @@ void FdKeySource::drop_input() {
 void FdSink::write(std::string_view bytes) { write_all(fd_, bytes.data(), bytes.size()); }
 
 void FdTerminal::write(std::string_view bytes) {
-  if (state_ && !state_->take_terminal()) throw IoError{"write error", EIO};
+  if (state_ && !state_->acquire_terminal()) throw IoError{"write error", EIO};
   write_all(fd_, bytes.data(), bytes.size());
 }
 

@@ -36,7 +36,7 @@ void on_stop_signal(int sig) {
 
 void on_continue_signal(int) {
   const int saved_errno = errno;
-  if (TerminalState* state = g_active.load()) state->take_back_from_signal();
+  if (TerminalState* state = g_active.load()) state->reacquire_from_signal();
   errno = saved_errno;
 }
 
@@ -52,7 +52,7 @@ TerminalState::TerminalState(int input_terminal, int output_terminal)
     : input_fd_(input_terminal), output_fd_(output_terminal), modes_(input_terminal, output_terminal >= 0) {
   g_active.store(this);
   handlers_.install({on_ending_signal, on_stop_signal, on_continue_signal, on_resize_signal});
-  take_terminal();  // raw at once, so that nothing typed ahead is echoed; a failure shows at the first use
+  acquire_terminal();  // raw at once, so that nothing typed ahead is echoed; a failure shows at the first use
 }
 
 TerminalState::~TerminalState() { restore(); }
@@ -66,7 +66,7 @@ bool TerminalState::in_foreground() const {
   return group < 0 || group == getpgrp();
 }
 
-bool TerminalState::take_terminal() {
+bool TerminalState::acquire_terminal() {
   if (restored_) return true;
   while (!in_foreground()) {
     // Stop the job, as the terminal stops a job that reads or writes from
@@ -78,11 +78,11 @@ bool TerminalState::take_terminal() {
     if (continued_ == continued) return false;
   }
   if (modes_.known() && !modes_.raw()) {
-    // Refused, the terminal is not the program's: it is not taken.
+    // Refused, the terminal is not the program's: it is not acquired.
     if (!modes_.make_raw()) return false;
-    if (taken_) redraw_ = 1;  // the shell had the terminal meanwhile
+    if (acquired_) redraw_ = 1;  // the shell had the terminal meanwhile
   }
-  taken_ = true;
+  acquired_ = true;
   return true;
 }
 
@@ -113,12 +113,12 @@ void TerminalState::restore_from_signal() {
   if (modes_.raw()) modes_.put_back(TCSANOW);
 }
 
-// A resume: the terminal is taken back only in the foreground; a job
+// A resume: the terminal is acquired again only in the foreground; a job
 // continued in the background waits until it is brought forward again.
-void TerminalState::take_back_from_signal() {
+void TerminalState::reacquire_from_signal() {
   continued_ = continued_ + 1;
   if (!in_foreground()) return;
-  // Refused, raw mode is not in force, and take_terminal() tries again.
+  // Refused, raw mode is not in force, and acquire_terminal() tries again.
   if (modes_.known() && !restored_) modes_.make_raw();
   request_redraw();
 }

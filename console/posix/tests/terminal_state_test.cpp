@@ -105,7 +105,7 @@ TEST(TerminalState, a_terminal_that_is_not_the_controlling_one_gets_its_modes_ba
     PseudoTerminal tty;  // not this process's controlling terminal, as under setsid
     const termios before = tty.modes();
     TerminalState state(tty.slave, tty.slave);
-    ASSERT_TRUE(state.take_terminal());
+    ASSERT_TRUE(state.acquire_terminal());
     EXPECT_FALSE(same_modes(tty.modes(), before));
     state.restore();
     EXPECT_TRUE(same_modes(tty.modes(), before));
@@ -117,11 +117,11 @@ TEST(TerminalState, a_resume_after_restore_leaves_the_modes_as_restored) {
     PseudoTerminal tty;
     const termios before = tty.modes();
     TerminalState state(tty.slave, tty.slave);
-    ASSERT_TRUE(state.take_terminal());
+    ASSERT_TRUE(state.acquire_terminal());
     state.restore();
-    state.take_back_from_signal();  // a SIGCONT on its way when restore() ran
+    state.reacquire_from_signal();  // a SIGCONT on its way when restore() ran
     EXPECT_TRUE(same_modes(tty.modes(), before));
-    EXPECT_TRUE(state.take_terminal());
+    EXPECT_TRUE(state.acquire_terminal());
     EXPECT_TRUE(same_modes(tty.modes(), before));
   });
 }
@@ -136,8 +136,8 @@ TEST(TerminalState, a_terminal_that_refuses_raw_mode_is_not_taken) {
       TerminalState state(tty.slave, tty.slave);
       state.restore_from_signal();  // as a stop does
       tty.hang_up();
-      if (resumed) state.take_back_from_signal();  // refused there too
-      EXPECT_FALSE(state.take_terminal());
+      if (resumed) state.reacquire_from_signal();  // refused there too
+      EXPECT_FALSE(state.acquire_terminal());
       state.restore();
     });
   }
@@ -188,7 +188,7 @@ TEST(TerminalState, taking_the_terminal_back_after_a_stop_sets_raw_mode_and_asks
     state.restore_from_signal();  // as a stop does
     EXPECT_TRUE(same_modes(tty.modes(), before));
     EXPECT_FALSE(state.take_redraw_request());
-    ASSERT_TRUE(state.take_terminal());
+    ASSERT_TRUE(state.acquire_terminal());
     EXPECT_TRUE(same_modes(tty.modes(), raw));
     EXPECT_TRUE(state.take_redraw_request());
     state.restore();
@@ -240,7 +240,7 @@ TEST(TerminalState, restore_from_the_background_leaves_the_terminal_alone_and_en
       if (read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
       signal(SIGTTOU, SIG_DFL);
       TerminalState state(ctty, ctty);
-      if (!state.take_terminal()) _exit(12);
+      if (!state.acquire_terminal()) _exit(12);
       if (write(ready[1], "r", 1) != 1) _exit(13);
       if (read(go[0], &c, 1) != 1) _exit(14);  // in the background now
       state.restore();

@@ -2,6 +2,10 @@
 // the bytes that put the screen back, the signal handlers that restore
 // both on every way out, the job's stops while it is in the background, and
 // the wake-ups that a resize or a resume leaves for the wait for keys.
+//
+// Verbs: acquire_* waits for the foreground and puts raw mode in force
+// (stopping the job meanwhile); restore* puts back what was there at the
+// start.
 #pragma once
 
 #include <signal.h>
@@ -20,7 +24,7 @@ class TerminalState {
   // `input_terminal`: the terminal the keys come from, set to raw mode, or
   // -1.  `output_terminal`: the terminal the screens go to, where a signal
   // writes the restore sequence, or -1.  Installs the signal handlers and
-  // takes the terminal (take_terminal); only one TerminalState is active at
+  // acquires the terminal (acquire_terminal); only one TerminalState is active at
   // a time.
   TerminalState(int input_terminal, int output_terminal);
   ~TerminalState();
@@ -48,7 +52,7 @@ class TerminalState {
   // terminal is read, drawn on or has its modes changed: a program in the
   // background never touches the terminal.  False when the job cannot be
   // stopped and so never comes to the foreground.
-  bool take_terminal();
+  bool acquire_terminal();
 
   // Terminal modes and signal dispositions as they were at the start.
   // Called again, it does nothing.
@@ -56,7 +60,7 @@ class TerminalState {
 
   // Handler side; public for the handlers only.
   void restore_from_signal();
-  void take_back_from_signal();
+  void reacquire_from_signal();
   void request_redraw();
   void wake_up();
 
@@ -71,7 +75,7 @@ class TerminalState {
   SelfPipe wakeups_;
   volatile sig_atomic_t redraw_ = 0;
   volatile sig_atomic_t continued_ = 0;  // SIGCONTs received
-  bool taken_ = false;                   // take_terminal has once held the terminal
+  bool acquired_ = false;                // acquire_terminal has once held it
   volatile sig_atomic_t restored_ = 0;
 };
 
