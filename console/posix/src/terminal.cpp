@@ -36,7 +36,7 @@ std::optional<Key> FdKeySource::before_wait() {
   // Read first: a job stopped here from the background comes back with
   // a redraw to do.
   if (terminal_ && !state_->acquire_terminal()) throw IoError{"read error", EIO};
-  if (state_->take_redraw_request()) return Key::of(Key::Type::Redraw);
+  if (state_->consume_redraw_request()) return Key::of(Key::Type::Redraw);
   return std::nullopt;
 }
 
@@ -45,7 +45,7 @@ KeyLoop::Waited FdKeySource::wait_input(int timeout_ms) {
   const Waited waited = wait_readable(fd_, state_->wakeup_fd(), timeout_ms);
   // The wake-ups are taken after the wait; the redraw they ask for is
   // seen by the next before_wait().
-  if (waited == Waited::Woken) state_->take_wakeups();
+  if (waited == Waited::Woken) state_->consume_wakeups();
   return waited;
 }
 

@@ -88,7 +88,7 @@ bool TerminalState::acquire_terminal() {
 
 void TerminalState::set_restore_sequence(std::string_view bytes) { sequence_.set(bytes); }
 
-bool TerminalState::take_redraw_request() {
+bool TerminalState::consume_redraw_request() {
   if (!redraw_) return false;
   redraw_ = 0;
   return true;
@@ -101,7 +101,7 @@ void TerminalState::request_redraw() {
 
 void TerminalState::wake_up() { wakeups_.wake(); }
 
-void TerminalState::take_wakeups() { wakeups_.drain(); }
+void TerminalState::consume_wakeups() { wakeups_.drain(); }
 
 // Async-signal-safe: write, tcgetpgrp, getpgrp and tcsetattr only.  From the
 // background the terminal is not touched: the program gave it back when it

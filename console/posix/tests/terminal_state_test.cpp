@@ -184,13 +184,13 @@ TEST(TerminalState, taking_the_terminal_back_after_a_stop_sets_raw_mode_and_asks
     const termios before = tty.modes();
     TerminalState state(tty.slave, tty.slave);
     const termios raw = tty.modes();
-    state.take_redraw_request();
+    state.consume_redraw_request();
     state.restore_from_signal();  // as a stop does
     EXPECT_TRUE(same_modes(tty.modes(), before));
-    EXPECT_FALSE(state.take_redraw_request());
+    EXPECT_FALSE(state.consume_redraw_request());
     ASSERT_TRUE(state.acquire_terminal());
     EXPECT_TRUE(same_modes(tty.modes(), raw));
-    EXPECT_TRUE(state.take_redraw_request());
+    EXPECT_TRUE(state.consume_redraw_request());
     state.restore();
   });
 }
@@ -204,10 +204,10 @@ TEST(TerminalState, a_resize_or_a_resume_ignored_at_the_start_still_asks_for_a_r
       signal(sig, SIG_IGN);
       PseudoTerminal tty;
       TerminalState state(tty.slave, tty.slave);
-      state.take_redraw_request();  // none is due yet; clears any all the same
+      state.consume_redraw_request();  // none is due yet; clears any all the same
       raise(sig);
-      EXPECT_TRUE(state.take_redraw_request());
-      EXPECT_FALSE(state.take_redraw_request());  // once for each
+      EXPECT_TRUE(state.consume_redraw_request());
+      EXPECT_FALSE(state.consume_redraw_request());  // once for each
       state.restore();
       struct sigaction after {};
       sigaction(sig, nullptr, &after);
@@ -461,10 +461,10 @@ TEST(TerminalState, a_resize_or_resume_just_before_the_wait_for_keys_wakes_it) {
   for (const int sig : {SIGWINCH, SIGCONT}) {
     SCOPED_TRACE(strsignal(sig));
     TerminalState state(-1, -1);
-    ASSERT_FALSE(state.take_redraw_request());  // as the key source asks before it waits
-    raise(sig);                                 // handled before the wait begins
+    ASSERT_FALSE(state.consume_redraw_request());  // as the key source asks before it waits
+    raise(sig);                                    // handled before the wait begins
     EXPECT_EQ(console::posix::wait_readable(tty.slave, state.wakeup_fd(), 5000), console::KeyLoop::Waited::Woken);
-    EXPECT_TRUE(state.take_redraw_request());
+    EXPECT_TRUE(state.consume_redraw_request());
   }
 }
 

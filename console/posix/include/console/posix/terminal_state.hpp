@@ -4,8 +4,8 @@
 // the wake-ups that a resize or a resume leaves for the wait for keys.
 //
 // Verbs: acquire_* waits for the foreground and puts raw mode in force
-// (stopping the job meanwhile); restore* puts back what was there at the
-// start.
+// (stopping the job meanwhile); consume_* reads a flag or the wake-ups
+// and clears them; restore* puts back what was there at the start.
 #pragma once
 
 #include <signal.h>
@@ -38,14 +38,14 @@ class TerminalState {
 
   // True once after each resize, and after a resume in the foreground: the
   // terminal may show anything now, so everything is drawn again.
-  bool take_redraw_request();
+  bool consume_redraw_request();
 
   // Readable once a resize or a resume has come since the last
-  // take_wakeups(): a wait for keys that watches it as well is woken up by
+  // consume_wakeups(): a wait for keys that watches it as well is woken up by
   // a signal that came at any moment before it, not only during it.  -1
   // when no pipe could be made.
   int wakeup_fd() const { return wakeups_.read_fd(); }
-  void take_wakeups();
+  void consume_wakeups();
 
   // Waits until the program is in the foreground, stopping the job while it
   // is not, then puts raw mode in force where it is not.  Called before the
