@@ -17,7 +17,7 @@ Drawing drawing_asked(const char* setting) {
   return setting != nullptr && std::string_view(setting) == "legacy" ? Drawing::ConsoleCalls : Drawing::Sequences;
 }
 
-Drawing ConsoleState::take(Drawing wanted) {
+Drawing ConsoleState::save_and_set(Drawing wanted) {
   std::lock_guard<std::mutex> guard(lock_);
   if (saved_) return drawing_;
   ConsoleSettings saved;
@@ -79,7 +79,7 @@ void ConsoleState::keep_end_row(std::optional<int> row) {
   end_row_ = row;
 }
 
-bool ConsoleState::take_ctrl_c_as_key() {
+bool ConsoleState::type_ctrl_c_as_key() {
   std::lock_guard<std::mutex> guard(lock_);
   if (!saved_ || !keys_from_console_ || ended_) return false;
   console_.type_ctrl_c();

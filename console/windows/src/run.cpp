@@ -26,7 +26,7 @@ RunEvents g_events;
 // Ctrl-C and Ctrl-Break are the break key while the keys come from the
 // console: Ctrl-C is a key there (processed input is off), and Ctrl-Break,
 // which Windows always sends as an event, is typed into the input as the
-// same key (ConsoleState::take_ctrl_c_as_key), so that both end the run
+// same key (ConsoleState::type_ctrl_c_as_key), so that both end the run
 // with "^C" and status 255.  The console window closed, logoff and
 // shutdown, and either break while the keys come from elsewhere, end the
 // program at once, as Windows' own handler does (with the status it gives,
@@ -81,10 +81,10 @@ class ConsoleRun : public StreamsRun {
     else
       keys_ = std::make_unique<PipeKeySource>(input);
   }
-  // The console's modes taken for the run, its events handled from before,
-  // and the screens drawn as the console can draw them.
-  void take(Drawing wanted) {
-    const Drawing drawing = state_.take(wanted);
+  // The console's modes saved and set for the run, its events handled from
+  // before, and the screens drawn as the console can draw them.
+  void save_and_set(Drawing wanted) {
+    const Drawing drawing = state_.save_and_set(wanted);
     if (!screen_) return;
     if (drawing == Drawing::Sequences)
       terminal_.emplace(screen_, state_);
@@ -138,9 +138,9 @@ class StandardHandles : public StandardStreams {
     // Before the console reports size changes to the program: this one is
     // no change of the user's.
     if (screen.handle && wanted == Drawing::Sequences && running_under_wine()) make_room_for_sequences(screen.handle);
-    ConsoleRun taken(input_, is_console(input_), output_, screen.handle, screen.opened);
-    taken.take(wanted);
-    run(taken);
+    ConsoleRun opened(input_, is_console(input_), output_, screen.handle, screen.opened);
+    opened.save_and_set(wanted);
+    run(opened);
   }
   std::string error_reason(int error) const override { return windows::error_reason(error); }
 

@@ -99,7 +99,7 @@ class FakeConsole : public ConsoleControl {
 TEST(ConsoleModes, the_program_reads_raw_keys_and_draws_with_virtual_terminal_sequences_in_utf8) {
   FakeConsole console(true, true);
   ConsoleState state(console);
-  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
+  ASSERT_EQ(state.save_and_set(Drawing::Sequences), Drawing::Sequences);
   EXPECT_EQ(console.now.input_mode, input_mode::kWindow | kQuickEditInsertAndExtended);
   EXPECT_EQ(console.now.output_mode,
             output_mode::kProcessed | output_mode::kVirtualTerminal | output_mode::kNoAutoReturn);
@@ -130,11 +130,11 @@ TEST(ConsoleModes, without_virtual_terminal_sequences_the_screens_are_drawn_with
     console.refuses_virtual_terminal = c.refuses;
     {
       ConsoleState state(console);
-      EXPECT_EQ(state.take(c.wanted), Drawing::ConsoleCalls);
+      EXPECT_EQ(state.save_and_set(c.wanted), Drawing::ConsoleCalls);
       EXPECT_EQ(console.now.input_mode, input_mode::kWindow | kQuickEditInsertAndExtended);
       EXPECT_EQ(console.now.output_mode, kUser.output_mode);
       EXPECT_EQ(console.now.output_code_page, kUser.output_code_page);
-      EXPECT_TRUE(state.take_ctrl_c_as_key());  // a break is the key, as ever
+      EXPECT_TRUE(state.type_ctrl_c_as_key());  // a break is the key, as ever
     }
     EXPECT_EQ(console.now, kUser);
     EXPECT_EQ(console.written, "");
@@ -179,7 +179,7 @@ TEST(ConsoleCells, a_run_on_a_console_without_sequences_shows_every_screen) {
   FakeConsole console(true, true);
   console.refuses_virtual_terminal = true;
   ConsoleState state(console);
-  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::ConsoleCalls);
+  ASSERT_EQ(state.save_and_set(Drawing::Sequences), Drawing::ConsoleCalls);
   ConsoleCells cells(state);
   console::CellDisplay display(cells);
   WindowCheck check(console);
@@ -196,7 +196,7 @@ TEST(ConsoleCells, a_run_on_a_console_without_sequences_shows_every_screen) {
 TEST(ConsoleCells, an_abrupt_end_leaves_the_cursor_below_the_screen_and_draws_nothing_more) {
   FakeConsole console(true, true);
   ConsoleState state(console);
-  ASSERT_EQ(state.take(Drawing::ConsoleCalls), Drawing::ConsoleCalls);
+  ASSERT_EQ(state.save_and_set(Drawing::ConsoleCalls), Drawing::ConsoleCalls);
   ConsoleCells cells(state);
   cells.clear();
   cells.write(6, 0, {"last"});
@@ -216,7 +216,7 @@ TEST(ConsoleModes, only_the_sides_the_run_uses_are_changed) {
   {
     FakeConsole keys_from_a_pipe(false, true);
     ConsoleState state(keys_from_a_pipe);
-    ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
+    ASSERT_EQ(state.save_and_set(Drawing::Sequences), Drawing::Sequences);
     EXPECT_EQ(keys_from_a_pipe.now.input_mode, kUser.input_mode);
     state.restore();
     EXPECT_EQ(keys_from_a_pipe.now, kUser);
@@ -226,7 +226,7 @@ TEST(ConsoleModes, only_the_sides_the_run_uses_are_changed) {
     // mode and code page stay the user's.
     FakeConsole no_screens(true, false);
     ConsoleState state(no_screens);
-    ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
+    ASSERT_EQ(state.save_and_set(Drawing::Sequences), Drawing::Sequences);
     EXPECT_EQ(no_screens.now.output_mode, kUser.output_mode);
     EXPECT_EQ(no_screens.now.output_code_page, kUser.output_code_page);
     state.restore();
@@ -237,7 +237,7 @@ TEST(ConsoleModes, only_the_sides_the_run_uses_are_changed) {
 TEST(ConsoleModes, an_abrupt_end_writes_the_last_restore_sequence_then_puts_everything_back) {
   FakeConsole console(true, true);
   ConsoleState state(console);
-  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
+  ASSERT_EQ(state.save_and_set(Drawing::Sequences), Drawing::Sequences);
   state.write("frame");
   state.keep_restore_sequence("\x1b[8;1H\x1b[?7h");
   state.end_abruptly();
@@ -250,7 +250,7 @@ TEST(ConsoleModes, the_modes_go_back_even_when_the_console_can_no_longer_be_writ
   FakeConsole console(true, true);
   {
     ConsoleState state(console);
-    ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
+    ASSERT_EQ(state.save_and_set(Drawing::Sequences), Drawing::Sequences);
     state.keep_restore_sequence("\x1b[25;1H\r\n\x1b[?7h");
     console.now.output_mode |= 0x0010;  // whatever the screens' own sequences did meanwhile
     console.write_fails = true;
@@ -265,7 +265,7 @@ TEST(ConsoleModes, the_modes_go_back_even_when_the_console_can_no_longer_be_writ
 TEST(ConsoleModes, after_a_normal_end_an_event_puts_nothing_back_again) {
   FakeConsole console(true, true);
   ConsoleState state(console);
-  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
+  ASSERT_EQ(state.save_and_set(Drawing::Sequences), Drawing::Sequences);
   state.keep_restore_sequence("\x1b[?7h");
   state.keep_restore_sequence({});  // the display wrote it itself
   state.restore();
@@ -278,17 +278,17 @@ TEST(ConsoleModes, after_a_normal_end_an_event_puts_nothing_back_again) {
 TEST(ConsoleModes, a_ctrl_c_event_is_the_key_while_the_keys_come_from_the_console) {
   FakeConsole console(true, true);
   ConsoleState state(console);
-  EXPECT_FALSE(state.take_ctrl_c_as_key());  // not yet the program's console
-  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
-  EXPECT_TRUE(state.take_ctrl_c_as_key());
+  EXPECT_FALSE(state.type_ctrl_c_as_key());  // not yet the program's console
+  ASSERT_EQ(state.save_and_set(Drawing::Sequences), Drawing::Sequences);
+  EXPECT_TRUE(state.type_ctrl_c_as_key());
   EXPECT_EQ(console.ctrl_c_typed, 1);
   state.restore();
-  EXPECT_FALSE(state.take_ctrl_c_as_key());
+  EXPECT_FALSE(state.type_ctrl_c_as_key());
 
   FakeConsole keys_from_a_pipe(false, true);
   ConsoleState piped(keys_from_a_pipe);
-  ASSERT_EQ(piped.take(Drawing::Sequences), Drawing::Sequences);
-  EXPECT_FALSE(piped.take_ctrl_c_as_key());  // ends the program as an event
+  ASSERT_EQ(piped.save_and_set(Drawing::Sequences), Drawing::Sequences);
+  EXPECT_FALSE(piped.type_ctrl_c_as_key());  // ends the program as an event
   EXPECT_EQ(keys_from_a_pipe.ctrl_c_typed, 0);
 }
 
@@ -312,7 +312,7 @@ TEST(ConsoleModes, only_what_the_run_set_is_put_back) {
     SCOPED_TRACE(c.what);
     FakeConsole console(c.input, c.output);
     ConsoleState state(console);
-    ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
+    ASSERT_EQ(state.save_and_set(Drawing::Sequences), Drawing::Sequences);
     console.now = c.after;
     state.restore();
     EXPECT_EQ(console.now, c.want);
@@ -340,8 +340,8 @@ TEST(ConsoleModes, a_refused_input_mode_or_code_page_is_not_put_back) {
     if (c.refuses_input_mode) console.refused_input_mode = program_input_mode(kUser.input_mode);
     if (c.refuses_utf8) console.refused_code_page = kUtf8CodePage;
     ConsoleState state(console);
-    ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
-    EXPECT_TRUE(state.take_ctrl_c_as_key());  // the keys still come from the console
+    ASSERT_EQ(state.save_and_set(Drawing::Sequences), Drawing::Sequences);
+    EXPECT_TRUE(state.type_ctrl_c_as_key());  // the keys still come from the console
     if (c.refuses_input_mode) console.now.input_mode = kOthers.input_mode;
     if (c.refuses_utf8) console.now.output_code_page = kOthers.output_code_page;
     console.now.input_code_page = kOthers.input_code_page;
@@ -358,7 +358,7 @@ TEST(ConsoleModes, virtual_terminal_input_left_on_by_another_program_is_off_for_
   console.now.input_mode |= input_mode::kVirtualTerminal;
   const ConsoleSettings before = console.now;
   ConsoleState state(console);
-  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
+  ASSERT_EQ(state.save_and_set(Drawing::Sequences), Drawing::Sequences);
   EXPECT_EQ(console.now.input_mode, input_mode::kWindow | kQuickEditInsertAndExtended);
   state.restore();
   EXPECT_EQ(console.now, before);
@@ -369,12 +369,12 @@ TEST(ConsoleModes, virtual_terminal_input_left_on_by_another_program_is_off_for_
 TEST(ConsoleModes, nothing_is_written_after_an_abrupt_end) {
   FakeConsole console(true, true);
   ConsoleState state(console);
-  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
+  ASSERT_EQ(state.save_and_set(Drawing::Sequences), Drawing::Sequences);
   state.keep_restore_sequence("\x1b[?7h");
   state.end_abruptly();
   state.write("late frame");
   EXPECT_EQ(console.written, "\x1b[?7h");
-  EXPECT_FALSE(state.take_ctrl_c_as_key());
+  EXPECT_FALSE(state.type_ctrl_c_as_key());
 }
 
 // ==== Console events against the run's end ====
@@ -410,7 +410,7 @@ TEST(ConsoleEvents, each_event_during_the_run) {
     ConsoleState state(console);
     RunEvents events;
     events.begin(state);
-    ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
+    ASSERT_EQ(state.save_and_set(Drawing::Sequences), Drawing::Sequences);
     g_processes_ended = 0;
     EXPECT_TRUE(events.on_event(c.event, count_end));
     EXPECT_EQ(g_processes_ended, c.ends ? 1 : 0);
@@ -444,7 +444,7 @@ TEST(ConsoleEvents, after_the_runs_end_a_break_changes_nothing) {
   ConsoleState state(console);
   RunEvents events;
   events.begin(state);
-  ASSERT_EQ(state.take(Drawing::Sequences), Drawing::Sequences);
+  ASSERT_EQ(state.save_and_set(Drawing::Sequences), Drawing::Sequences);
   events.end();
   EXPECT_EQ(console.now, kUser);
   g_processes_ended = 0;
@@ -512,7 +512,7 @@ TEST(ConsoleEvents, the_runs_end_waits_for_an_event_under_way) {
   auto state = std::make_unique<ConsoleState>(console);
   BasicRunEvents<WatchedLock> events;
   events.begin(*state);
-  ASSERT_EQ(state->take(Drawing::Sequences), Drawing::Sequences);
+  ASSERT_EQ(state->save_and_set(Drawing::Sequences), Drawing::Sequences);
   std::thread handler([&] { events.on_event(console_event::kClose, wait_to_be_let_go); });
   {
     std::unique_lock<std::mutex> guard(g_order_lock);

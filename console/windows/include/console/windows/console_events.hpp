@@ -28,7 +28,7 @@ inline constexpr std::uint32_t kCtrlC = 0, kCtrlBreak = 1, kClose = 2, kLogoff =
 template <class Lock>
 class BasicRunEvents {
  public:
-  // The run's console state, before it is taken.
+  // The run's console state, before save_and_set.
   void begin(ConsoleState& state);
   // On the handler's thread.  `end_process` (ExitProcess in the real run)
   // is called with the console put back, before any end() can return.
@@ -59,7 +59,7 @@ bool BasicRunEvents<Lock>::on_event(std::uint32_t event, void (*end_process)()) 
   switch (event) {
     case console_event::kCtrlC:
     case console_event::kCtrlBreak:
-      if (state_ == nullptr || state_->take_ctrl_c_as_key()) return true;
+      if (state_ == nullptr || state_->type_ctrl_c_as_key()) return true;
       break;
     case console_event::kClose:
     case console_event::kLogoff:

@@ -3,6 +3,10 @@
 // C++ without <windows.h>, as console_keys.hpp; the console itself is
 // reached through ConsoleControl, the Win32 calls in the real run and a
 // stand-in in the tests.
+//
+// Verbs: save_and_set saves the console's modes and sets the program's;
+// restore and end_abruptly put them back; keep_* holds what an abrupt end
+// writes; type_* puts a key into the console's input.
 #pragma once
 
 #include <cstdint>
@@ -103,7 +107,7 @@ class ConsoleState {
   // before 10, Windows 10's legacy console) is drawn on with its own calls
   // instead, its output's mode and code page left as they are: the calls
   // write UTF-16 into the cells, whatever they are.
-  Drawing take(Drawing wanted);
+  Drawing save_and_set(Drawing wanted);
 
   // Writes screen bytes to the console.
   void write(std::string_view bytes);
@@ -125,10 +129,10 @@ class ConsoleState {
   // sends a Ctrl-C event for the Unix terminal's interrupt character; any
   // program on the console can send either) is typed into the input as
   // that key, and true returned.  False when the keys come from elsewhere.
-  bool take_ctrl_c_as_key();
+  bool type_ctrl_c_as_key();
 
-  // Puts back the modes and the code page that take() set, as they were.  Called again, or
-  // before take(), it does nothing.
+  // Puts back the modes and the code page that save_and_set() set, as they were.  Called again,
+  // or before save_and_set(), it does nothing.
   void restore();
   // An abrupt end: the restore sequence, the modes and code pages, and the
   // typed-ahead input dropped.  The caller then ends the process; no frame
