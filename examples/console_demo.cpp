@@ -36,4 +36,4 @@ void demo(console::Console& con) {
 
 }  // namespace
 
-int main() { return console::run(demo, "console_demo"); }
+int main() { return console::run_as_main(demo, "console_demo"); }

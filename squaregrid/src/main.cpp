@@ -1,4 +1,4 @@
 #include "console/program.hpp"
 #include "squaregrid/squaregrid.hpp"
 
-int main() { return console::run(squaregrid::main, "squaregrid"); }
+int main() { return console::run_as_main(squaregrid::main, "squaregrid"); }

@@ -56,7 +56,7 @@ int run_on_standard_streams(const Program& program, StandardStreams& streams, co
   const bool output_terminal = streams.output_is_terminal();
   const DisplayChoice choice = choose_displays({streams.input_is_terminal(), output_terminal, dumb_terminal()});
   RunOutcome outcome;
-  streams.take(choice.screens, [&](StreamsRun& run) {
+  streams.with_opened(choice.screens, [&](StreamsRun& run) {
     const StreamsRun::Parts parts = run.parts();
     std::optional<TerminalDisplay> terminal;
     std::optional<CellDisplay> cells;

@@ -1,5 +1,5 @@
-// run() on a Unix terminal: what the standard descriptors are, and the
-// terminal state, keys and outputs a run on them takes.
+// run_as_main() on a Unix terminal: what the standard descriptors are, and the
+// terminal state, keys and outputs a run on them needs.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -56,7 +56,7 @@ class StandardDescriptors : public StandardStreams {
  public:
   bool input_is_terminal() const override { return input_terminal_; }
   bool output_is_terminal() const override { return isatty(STDOUT_FILENO) == 1; }
-  void take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run) override {
+  void with_opened(ScreenPlace screens, const std::function<void(StreamsRun&)>& run) override {
     DescriptorsRun descriptors(input_terminal_, screens);
     run(descriptors);
   }
@@ -88,7 +88,7 @@ void hold_closed_standard_descriptors() {
 }  // namespace
 }  // namespace console::posix
 
-int console::run(const Program& program, const char* name) {
+int console::run_as_main(const Program& program, const char* name) {
   posix::hold_closed_standard_descriptors();
   std::setlocale(LC_CTYPE, "");
   posix::StandardDescriptors streams;

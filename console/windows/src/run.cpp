@@ -1,5 +1,5 @@
-// run() on the Windows console: what the standard handles are, and the
-// console's state, keys and outputs a run on them takes, with the handler
+// run_as_main() on the Windows console: what the standard handles are, and the
+// console's state, keys and outputs a run on them needs, with the handler
 // of the console's events.
 #include <cstdlib>
 #include <memory>
@@ -132,7 +132,7 @@ class StandardHandles : public StandardStreams {
  public:
   bool input_is_terminal() const override { return is_console(input_); }
   bool output_is_terminal() const override { return is_console(output_); }
-  void take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run) override {
+  void with_opened(ScreenPlace screens, const std::function<void(StreamsRun&)>& run) override {
     const ScreenHandle screen = screen_for(screens, output_);
     const Drawing wanted = drawing_asked(std::getenv("SQUARE_WINDOWS_CONSOLE"));
     // Before the console reports size changes to the program: this one is
@@ -154,9 +154,9 @@ class StandardHandles : public StandardStreams {
 
 namespace console {
 
-int run(const Program& main, const char* program_name) {
+int run_as_main(const Program& program, const char* name) {
   windows::StandardHandles handles;
-  return run_on_standard_streams(main, handles, program_name);
+  return run_on_standard_streams(program, handles, name);
 }
 
 }  // namespace console

@@ -1,7 +1,13 @@
 // Running a program on the console: the one place that builds the console,
 // runs the program, takes its exit and finishes the display.  The real run,
 // the tests, the benchmark, the fuzz targets and the browser all go through
-// run_program; run() wires it to the standard streams.
+// run_program; run_as_main() wires it to the standard streams.
+//
+// Each run_* names what the program runs on: run_program on a key source
+// and a display, run_as_main on the process's standard streams (the
+// programs' main), run_on_standard_streams and run_on_displays on the
+// parts of that (standard_streams.hpp), run_in_browser on the page, and
+// the tests' run_scripted and run_typed on scripted keys.
 #pragma once
 
 #include <functional>
@@ -28,6 +34,6 @@ int run_program(const Program& program, KeySource& keys, Display& display);
 // Each terminal back end defines it for its platform (console/posix,
 // console/windows); the web edition has no standard streams and runs
 // programs with run_program.
-int run(const Program& program, const char* name);
+int run_as_main(const Program& program, const char* name);
 
 }  // namespace console

@@ -2,6 +2,9 @@
 // displays show it, given what the streams are, where they go, and how it
 // ends.  The back ends only find out what the streams are and open what
 // this asks for.
+//
+// Verbs: run_* runs a program on what its name says; choose_* decides;
+// with_opened opens, calls back and closes; report_* writes the outcome.
 #pragma once
 
 #include <cstdint>
@@ -84,11 +87,11 @@ class StandardStreams {
   virtual ~StandardStreams() = default;
   virtual bool input_is_terminal() const = 0;
   virtual bool output_is_terminal() const = 0;
-  // Takes the terminal for a run with its screens at `screens`: standard
+  // Opens the terminal for a run with its screens at `screens`: standard
   // output, or the terminal the keys come from, opened for them (no
-  // screens where it cannot be); runs `run` on what it took, and closes
+  // screens where it cannot be); runs `run` on what it opened, and closes
   // it.
-  virtual void take(ScreenPlace screens, const std::function<void(StreamsRun&)>& run) = 0;
+  virtual void with_opened(ScreenPlace screens, const std::function<void(StreamsRun&)>& run) = 0;
   // A back end's error number in words.
   virtual std::string error_reason(int error) const = 0;
 };
