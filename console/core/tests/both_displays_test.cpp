@@ -26,10 +26,10 @@ TEST(BothDisplays, a_resize_draws_the_whole_screen_again_on_the_terminal) {
   TextDumpDisplay dump(file);
   BothDisplays both(screens, dump);
   both.present(screen);
-  const std::string first_frame = terminal.take();
+  const std::string first_frame = terminal.drain_sent();
 
   both.redraw_all();
   both.present(screen);
-  EXPECT_EQ(terminal.take(), first_frame);  // the prompt is back, not an empty frame
-  EXPECT_EQ(file.sent, "");                 // a resize is no page of the dump
+  EXPECT_EQ(terminal.drain_sent(), first_frame);  // the prompt is back, not an empty frame
+  EXPECT_EQ(file.sent, "");                       // a resize is no page of the dump
 }

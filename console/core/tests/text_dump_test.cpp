@@ -25,16 +25,16 @@ TEST(TextDump, writes_the_screen_at_each_wait_and_at_the_end_only_when_it_change
   screen.move_to(3, 2);
   screen.write("Ж┌ "_cp866);
   dump.present(screen);
-  EXPECT_EQ(out.take(), "");
+  EXPECT_EQ(out.drain_sent(), "");
   dump.key_wait(screen);
-  EXPECT_EQ(out.take(), "\n  Ж┌" + std::string(23, '\n') + "\n\f\n");
+  EXPECT_EQ(out.drain_sent(), "\n  Ж┌" + std::string(23, '\n') + "\n\f\n");
   dump.finish(screen);
-  EXPECT_EQ(out.take(), "");  // just written
+  EXPECT_EQ(out.drain_sent(), "");  // just written
   screen.clear();
   dump.finish(screen);
-  EXPECT_EQ(out.take(), blank_rows + "\n\f\n");
+  EXPECT_EQ(out.drain_sent(), blank_rows + "\n\f\n");
   dump.line_wait(screen);
-  EXPECT_EQ(out.take(), "");  // only a dump read as it comes shows the prompts
+  EXPECT_EQ(out.drain_sent(), "");  // only a dump read as it comes shows the prompts
 }
 
 // Read as it comes (a dumb terminal), the dump ends at the prompt at each

@@ -89,14 +89,15 @@ std::string rows(const std::vector<std::string>& lines);
 // page 866 cell a character; blanks fill a row too short to reach it.
 std::string write_over(std::string_view row, int column, std::string_view text);
 
-// Bytes written, kept for the test to take.
+// Bytes written, kept for the test to drain (drain_sent: what came since
+// the last drain, then none).
 struct StringSink : ByteSink {
   void write(std::string_view bytes) override { sent += bytes; }
-  std::string take() { return std::exchange(sent, {}); }
+  std::string drain_sent() { return std::exchange(sent, {}); }
   std::string sent;
 };
 
-// A terminal that keeps what it was sent, for the test to take: 80×25
+// A terminal that keeps what it was sent, for the test to drain: 80×25
 // unless made another size.
 class RecordingTerminal : public TerminalOutput {
  public:
@@ -105,7 +106,7 @@ class RecordingTerminal : public TerminalOutput {
   void write(std::string_view bytes) override { sent += bytes; }
   TerminalSize size() const override { return size_; }
   void keep_restore_sequence(std::string_view bytes) override { restore_sequence = bytes; }
-  std::string take() { return std::exchange(sent, {}); }
+  std::string drain_sent() { return std::exchange(sent, {}); }
   std::string sent;
   std::string restore_sequence;
 
