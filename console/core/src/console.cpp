@@ -20,12 +20,12 @@ Key Console::next_key() {
       display_.redraw_all();
       continue;
     }
-    if (key.type == Key::Type::Break) take_break();
+    if (key.type == Key::Type::Break) end_on_break();
     return key;
   }
 }
 
-void Console::take_break() {
+void Console::end_on_break() {
   keys_.discard_pending();
   screen_.write("^C"_cp866);
   screen_.line_end();

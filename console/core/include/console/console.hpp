@@ -97,7 +97,7 @@ class Console {
   LineEnd edit_line(std::string& line, bool tabs);
   // The next key with the screen shown first; handles the break.
   Key next_key();
-  [[noreturn]] void take_break();
+  [[noreturn]] void end_on_break();
 
   Screen screen_;
   KeySource& keys_;
