@@ -100,7 +100,7 @@ void check_decoder(const KeyDecoder& fresh, std::string_view bytes) {
 }
 
 const KeyDecoder& koi8r_decoder() {
-  static const KeyDecoder decoder = console::posix::codeset_encoding("KOI8-R").decoder();
+  static const KeyDecoder decoder = KeyDecoder::for_encoding(console::posix::codeset_encoding("KOI8-R"));
   return decoder;
 }
 

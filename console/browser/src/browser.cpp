@@ -86,7 +86,8 @@ class PageReports : public TextDumpDisplay {
 
 }  // namespace
 
-BrowserKeySource::BrowserKeySource() : KeyLoop(Timing::Keyboard), decoder_(Encoding::utf8_encoding().decoder()) {}
+BrowserKeySource::BrowserKeySource()
+    : KeyLoop(Timing::Keyboard), decoder_(KeyDecoder::for_encoding(Encoding::utf8_encoding())) {}
 
 KeyLoop::Read BrowserKeySource::read_input() {
   char buffer[4096];

@@ -35,7 +35,7 @@ class DescriptorsRun : public StreamsRun {
       : opened_{screens == ScreenPlace::KeyboardTerminal ? open_keyboard_terminal() : -1},
         screen_fd_(screens == ScreenPlace::StandardOutput ? STDOUT_FILENO : opened_.fd),
         state_(input_terminal ? STDIN_FILENO : -1, screen_fd_),
-        keys_(STDIN_FILENO, encoding_.decoder(), input_terminal, &state_) {
+        keys_(STDIN_FILENO, KeyDecoder::for_encoding(encoding_), input_terminal, &state_) {
     if (screen_fd_ >= 0) terminal_.emplace(screen_fd_, &state_);
   }
   Parts parts() override { return {keys_, terminal_ ? &*terminal_ : nullptr, nullptr, encoding_, standard_output_}; }

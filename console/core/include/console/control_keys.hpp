@@ -3,7 +3,7 @@
 // Windows console.
 #pragma once
 
-#include "console/keys.hpp"
+#include "console/key.hpp"
 
 namespace console {
 

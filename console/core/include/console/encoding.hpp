@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "console/keys.hpp"
-
 namespace console {
 
 struct Encoding {
@@ -27,7 +25,6 @@ struct Encoding {
   // set lacks is drawn as its closest ASCII form (- = | +) so that a box
   // still reads as one; any other missing character is "?".
   static Encoding one_byte(const Conversion& to_terminal, const Conversion& from_terminal);
-  KeyDecoder decoder() const { return utf8 ? KeyDecoder() : KeyDecoder(typed_high); }
 };
 
 }  // namespace console

@@ -1,4 +1,4 @@
-// Key presses, and the decoder that turns what a terminal sends into them.
+// The decoder that turns what a terminal sends into key presses (key.hpp).
 #pragma once
 
 #include <array>
@@ -8,34 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "console/encoding.hpp"
+#include "console/key.hpp"
 #include "console/utf8.hpp"
 
 namespace console {
-
-struct Key {
-  enum class Type : std::uint8_t {
-    Char,       // a character that types: `ch` is its code page 866 byte
-    Enter,      // CR or LF (CR LF counts once)
-    Backspace,  // DEL or BS
-    Escape,     // a lone ESC
-    Tab,
-    Other,   // any other key: function, cursor, Alt+key, a control key,
-             // a character that code page 866 lacks; it types nothing
-    Break,   // Ctrl-C
-    EofKey,  // Ctrl-D or Ctrl-Z: typed to end the input, as a terminal's
-             // end-of-file character does
-    // Not key presses; only key sources give these.
-    StreamEnded,  // no more bytes will come, for good
-    Wakeup,       // a signal interrupted the wait: time to bring the view up to date
-    Redraw,       // the terminal was resized or resumed: draw everything again
-  };
-  Type type = Type::Other;
-  char ch = 0;
-
-  static constexpr Key character(char c) { return {Type::Char, c}; }
-  static constexpr Key of(Type t) { return {t, 0}; }
-  friend constexpr bool operator==(const Key&, const Key&) = default;
-};
 
 // What turns a back end's input into key presses, as the key loop
 // (key_loop.hpp) takes them: the keys decoded so far, and the time a
@@ -69,6 +46,10 @@ class KeyDecoder : public KeyParser {
   // For a terminal with a one-byte character set: the code page 866 byte
   // for each input byte 0x80 to 0xFF, or -1 where there is none.
   explicit KeyDecoder(const std::array<std::int16_t, 128>& high_bytes);
+  // For a terminal whose characters are encoded as `encoding` says.
+  static KeyDecoder for_encoding(const Encoding& encoding) {
+    return encoding.utf8 ? KeyDecoder() : KeyDecoder(encoding.typed_high);
+  }
 
   // Whether the bytes are UTF-8.
   bool utf8() const { return utf8_; }
