@@ -32,13 +32,13 @@ struct Step {
 };
 
 // Input that the test scripts wait by wait.  The bytes that arrive are
-// there for the next take, or (`taken_in_wait`) given to the decoder in
+// there for the next read, or (`read_in_wait`) given to the decoder in
 // the wait itself, as a back end whose wait reads does.  Once the steps
 // are done the input ends.
 class ScriptedInput : public KeyLoop {
  public:
-  ScriptedInput(Timing timing, std::string first, std::deque<Step> steps, bool taken_in_wait = false)
-      : KeyLoop(timing, fake_now), there_(std::move(first)), steps_(std::move(steps)), taken_in_wait_(taken_in_wait) {}
+  ScriptedInput(Timing timing, std::string first, std::deque<Step> steps, bool read_in_wait = false)
+      : KeyLoop(timing, fake_now), there_(std::move(first)), steps_(std::move(steps)), read_in_wait_(read_in_wait) {}
 
   std::vector<int> timeouts;  // what each wait was given
   int takes = 0;
@@ -64,7 +64,7 @@ class ScriptedInput : public KeyLoop {
     const Step step = steps_.front();
     steps_.pop_front();
     g_now += step.takes;
-    if (taken_in_wait_)
+    if (read_in_wait_)
       decoder_.feed(step.arrives);
     else
       there_ += step.arrives;
@@ -74,7 +74,7 @@ class ScriptedInput : public KeyLoop {
   KeyDecoder decoder_;
   std::string there_;
   std::deque<Step> steps_;
-  bool taken_in_wait_;
+  bool read_in_wait_;
 };
 
 // Every key up to the end of the input.
@@ -101,7 +101,7 @@ TEST(KeyLoop, the_esc_timeout_counts_from_the_last_byte_across_wake_ups) {
   struct Case {
     const char* what;
     std::deque<Step> steps;
-    bool taken_in_wait;
+    bool read_in_wait;
     std::vector<Key> keys;
     std::vector<int> timeouts;
   };
@@ -135,7 +135,7 @@ TEST(KeyLoop, the_esc_timeout_counts_from_the_last_byte_across_wake_ups) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    ScriptedInput keys(Timing::Keyboard, "\x1b", c.steps, c.taken_in_wait);
+    ScriptedInput keys(Timing::Keyboard, "\x1b", c.steps, c.read_in_wait);
     EXPECT_EQ(keys_of(keys), c.keys);
     EXPECT_EQ(keys.timeouts, c.timeouts);
   }

@@ -20,10 +20,10 @@ class KeySource {
   // ended, and at once on every later call; Wakeup when a signal cut the
   // wait short.
   virtual Key next_key() = 0;
-  // Drops the keys typed but not yet taken.
+  // Drops the keys typed but not yet read.
   virtual void discard_pending() = 0;
   // Whether next_key() has a key to give without waiting: keys typed or
-  // pasted ahead, taken in without blocking.  The console draws only when
+  // pasted ahead, read without blocking.  The console draws only when
   // there is none, so that input it cannot use costs no frame a key.
   virtual bool key_ready() { return false; }
 };
@@ -42,7 +42,7 @@ class Display {
   // A line read begins: the program waits for a line to be typed.
   virtual void line_wait(const Screen&) {}
   // The line of a read as it stands (code page 866): empty as the read
-  // begins, then after each key the read takes, whether or not the key
+  // begins, then after each key the read gets, whether or not the key
   // changed it; `open` is false once Enter or the input's end closed it.
   // Its caret is always at its end.
   virtual void line_edited(std::string_view /*line*/, bool /*open*/) {}

@@ -15,14 +15,14 @@
 namespace console {
 
 // What turns a back end's input into key presses, as the key loop
-// (key_loop.hpp) takes them: the keys decoded so far, and the time a
+// (key_loop.hpp) asks for them: the keys decoded so far, and the time a
 // pending sequence may still wait for the rest of it.
 class KeyParser {
  public:
   virtual ~KeyParser() = default;
   virtual std::optional<Key> next() = 0;
   virtual bool has_key() const = 0;
-  // Drops every decoded key not yet taken.
+  // Drops every decoded key not yet handed out.
   virtual void discard() = 0;
   // Milliseconds until a pending sequence times out, or -1 when nothing is pending.
   virtual int timeout_ms() const { return -1; }

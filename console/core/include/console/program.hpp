@@ -1,5 +1,5 @@
 // Running a program on the console: the one place that builds the console,
-// runs the program, takes its exit and finishes the display.  The real run,
+// runs the program, catches its exit and finishes the display.  The real run,
 // the tests, the benchmark, the fuzz targets and the browser all go through
 // run_program; run_as_main() wires it to the standard streams.
 //

@@ -74,7 +74,7 @@ struct Run {
 // Runs `program` on the keys that `input` (bytes as a UTF-8 terminal sends
 // them) decodes to, then the end of input.
 Run run_scripted(const Program& program, std::string_view input);
-// The same with the input typed in bursts, as ScriptedKeys takes them.
+// The same with the input typed in bursts, as ScriptedKeys reads them.
 Run run_typed(const Program& program, std::vector<std::string_view> bursts);
 
 // Expected screens.  A test writes a screen as a list of its rows in UTF-8,

@@ -16,7 +16,7 @@ namespace console::browser {
 
 // Keys from the emulator's input: what it sends for a key press or a
 // paste, as UTF-8, through the same decoder as on a terminal.  What the
-// page holds is taken in without waiting for it: a paste costs no await,
+// page holds is read without waiting for it: a paste costs no await,
 // and no frame, a key.  The keys typed ahead are dropped at the end, as a
 // terminal's input is flushed.
 class BrowserKeySource : public KeyLoop {

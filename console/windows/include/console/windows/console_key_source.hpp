@@ -51,7 +51,7 @@ class ConsoleKeySource : public KeyLoop {
   // The records already in the buffer (ReadConsoleInputW does not wait
   // while there are some).
   Read read_input() override;
-  // Waits in ReadConsoleInputW, and takes in what it gives.
+  // Waits in ReadConsoleInputW, and reads what it gives.
   Waited wait_input(int timeout_ms) override;
   void drop_input() override;
   // Reads the records waiting, or waits for one, and maps them.
