@@ -2,7 +2,8 @@
 exactly the expected set, each named with the version and its platform,
 SHA256SUMS matching every one, and each archive holding what its platform's
 users need: the programs for that platform, their manual pages, the README
-and the license.  Run after scripts/release:
+and the license.  Run after scripts/release (SQUARE_PROGRAMS_FILE names the programs' list,
+the release build's by default):
 
     python3 tests/release/test_release_files.py
 """
@@ -23,6 +24,9 @@ import zipfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.abspath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(SOURCE, "tests", "install"))
+# The programs, as the release build lists them: the release files come
+# from the presets' builds (scripts/release).
+os.environ.setdefault("SQUARE_PROGRAMS_FILE", os.path.join(SOURCE, "build", "release", "programs.json"))
 import installed  # noqa: E402
 from test_static_package import ELF_MACHINES, elf_linkage  # noqa: E402
 
@@ -40,16 +44,17 @@ def project_version():
 
 
 VERSION = project_version()
+P = installed.PACKAGE
 NAMES = {
-    "deb": "squarebox_%s_amd64.deb" % VERSION,
-    "rpm": "squarebox-%s-1.x86_64.rpm" % VERSION,
-    "srpm": "squarebox-%s-1.src.rpm" % VERSION,
-    "source": "squarebox-%s.tar.gz" % VERSION,
-    "linux-x86_64": "squarebox-%s-linux-x86_64.tar.gz" % VERSION,
-    "linux-aarch64": "squarebox-%s-linux-aarch64.tar.gz" % VERSION,
-    "macos": "squarebox-%s-macos-universal.tar.gz" % VERSION,
-    "windows": "squarebox-%s-windows-x64.zip" % VERSION,
-    "web": "squarebox-%s-web.zip" % VERSION,
+    "deb": "%s_%s_amd64.deb" % (P, VERSION),
+    "rpm": "%s-%s-1.x86_64.rpm" % (P, VERSION),
+    "srpm": "%s-%s-1.src.rpm" % (P, VERSION),
+    "source": "%s-%s.tar.gz" % (P, VERSION),
+    "linux-x86_64": "%s-%s-linux-x86_64.tar.gz" % (P, VERSION),
+    "linux-aarch64": "%s-%s-linux-aarch64.tar.gz" % (P, VERSION),
+    "macos": "%s-%s-macos-universal.tar.gz" % (P, VERSION),
+    "windows": "%s-%s-windows-x64.zip" % (P, VERSION),
+    "web": "%s-%s-web.zip" % (P, VERSION),
 }
 
 
@@ -114,7 +119,7 @@ class ReleaseFiles(unittest.TestCase):
             kind = "linux-" + processor
             with self.subTest(processor=processor):
                 top, files = files_of_tarball(path(kind))
-                self.assertEqual(top, "squarebox-%s-linux-%s" % (VERSION, processor))
+                self.assertEqual(top, "%s-%s-linux-%s" % (P, VERSION, processor))
                 self.assertEqual(sorted(files), sorted(PREFIX_FILES))
                 folder = self.unpacked(kind)
                 with open(os.path.join(folder, "README"), encoding="utf-8") as f:
@@ -130,7 +135,7 @@ class ReleaseFiles(unittest.TestCase):
 
     def test_macos_archive_holds_universal_programs_pages_readme_and_license(self):
         top, files = files_of_tarball(path("macos"))
-        self.assertEqual(top, "squarebox-%s-macos-universal" % VERSION)
+        self.assertEqual(top, "%s-%s-macos-universal" % (P, VERSION))
         self.assertEqual(sorted(files), sorted(PREFIX_FILES))
         folder = self.unpacked("macos")
         with open(os.path.join(folder, "README"), encoding="utf-8") as f:
@@ -157,9 +162,9 @@ class ReleaseFiles(unittest.TestCase):
         self.assertEqual({f for f in files if not f.startswith("/usr/lib/.build-id")} - {
             "/usr/share/doc/squarebox-%s" % VERSION, "/usr/share/licenses/squarebox-%s" % VERSION}, expected)
         self.assertEqual(run(["rpm", "-qp", "--qf", "%{VERSION} %{ARCH}", path("rpm")]), VERSION + " x86_64")
-        self.assertEqual(sorted(run(["rpm", "-qlp", path("srpm")]).split()), sorted([NAMES["source"], "squarebox.spec"]))
+        self.assertEqual(sorted(run(["rpm", "-qlp", path("srpm")]).split()), sorted([NAMES["source"], P + ".spec"]))
         lint = subprocess.run(["rpmlint", "-c", os.path.join(SOURCE, "packaging", "rpm", "rpmlint.toml"),
-                               path("rpm"), path("srpm"), os.path.join(SOURCE, "packaging", "rpm", "squarebox.spec")],
+                               path("rpm"), path("srpm"), os.path.join(SOURCE, "packaging", "rpm", P + ".spec")],
                               capture_output=True, text=True, timeout=120)
         self.assertEqual(lint.returncode, 0, lint.stdout + lint.stderr)
         self.assertIn(" 0 errors, 0 warnings,", lint.stdout)
@@ -168,14 +173,14 @@ class ReleaseFiles(unittest.TestCase):
         with tarfile.open(path("source")) as archive:
             names = {m.name for m in archive.getmembers() if m.isfile()}
         tracked = run(["git", "-C", SOURCE, "ls-files"]).splitlines()
-        self.assertEqual(names, {"squarebox-%s/%s" % (VERSION, name) for name in tracked})
+        self.assertEqual(names, {"%s-%s/%s" % (P, VERSION, name) for name in tracked})
 
     def test_windows_zip_holds_x64_programs_readme_and_license(self):
-        top = "squarebox-%s-windows-x64/" % VERSION
+        top = "%s-%s-windows-x64/" % (P, VERSION)
         with zipfile.ZipFile(path("windows")) as archive:
             names = [n for n in archive.namelist() if not n.endswith("/")]
             self.assertEqual(sorted(names), sorted(top + name for name in
-                                                   ["squarebox.exe", "squaregrid.exe", "README.txt", "LICENSE.txt"]))
+                                                   [p + ".exe" for p in installed.PROGRAMS] + ["README.txt", "LICENSE.txt"]))
             for program in installed.PROGRAMS:
                 data = archive.read(top + program + ".exe")
                 pe, = struct.unpack_from("<I", data, 0x3C)
@@ -183,7 +188,7 @@ class ReleaseFiles(unittest.TestCase):
                 self.assertEqual(struct.unpack_from("<H", data, pe + 4)[0], PE_MACHINE_X64)
 
     def test_web_zip_holds_the_page_folder_that_works_from_a_file(self):
-        top = "squarebox-%s-web/" % VERSION
+        top = "%s-%s-web/" % (P, VERSION)
         with zipfile.ZipFile(path("web")) as archive:
             names = [n for n in archive.namelist() if not n.endswith("/")]
             self.assertTrue(all(n.startswith(top) for n in names), names)
