@@ -4,13 +4,16 @@
 #include <unistd.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "checks.hpp"
+#include "console/byte_order_mark.hpp"
 #include "console/cell_display.hpp"
 #include "console/cp866.hpp"
+#include "console/io_error.hpp"
 #include "console/posix/terminal.hpp"
 #include "console/program.hpp"
 #include "terminal_emulator.hpp"
@@ -181,11 +184,44 @@ std::string cells_of_row(const Shot& shot, int row) {
   return cells;
 }
 
+namespace {
+
+// The keys a pipe's key source hands its decoder for `input`: past a UTF-8
+// byte order mark at the start; none where the input begins as UTF-16,
+// which it refuses.
+std::optional<std::string> keys_from_a_pipe(std::string_view input) {
+  console::ByteOrderMark mark(true);
+  try {
+    std::string keys(mark.after_mark(input));
+    keys += mark.held();
+    return keys;
+  } catch (const console::IoError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
 void check_program_run(const ProgramShape& shape, std::string_view input) {
-  const Run scripted = console::testing::run_scripted(shape.program, input);
+  const std::optional<std::string> keys_input = keys_from_a_pipe(input);
+  if (!keys_input) {
+    // From a pipe the run ends with a read error before any key.
+    InputPipe in(input);
+    console::posix::FdKeySource keys(in.read_end(), console::KeyDecoder(), false);
+    DumpThroughPipe dump;
+    bool refused = false;
+    try {
+      console::run_program(shape.program, keys, dump);
+    } catch (const console::IoError& error) {
+      refused = std::string_view(error.kind) == "read error";
+    }
+    FUZZ_REQUIRE(refused);
+    return;
+  }
+  const Run scripted = console::testing::run_scripted(shape.program, *keys_input);
 
   FUZZ_REQUIRE(scripted.status == 0 || scripted.status == console::Console::kBreakStatus);
-  if (scripted.status != 0) FUZZ_REQUIRE(input.find('\x03') != std::string_view::npos);
+  if (scripted.status != 0) FUZZ_REQUIRE(keys_input->find('\x03') != std::string::npos);
   for (const Shot& shot : scripted.waits) require_shot(shot);
   require_shot(scripted.last);
   FUZZ_REQUIRE(!scripted.waits.empty() || scripted.status != 0);
