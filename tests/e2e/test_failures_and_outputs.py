@@ -9,6 +9,7 @@ The expected screens come from the program itself: the same keys through
 its pipe back end, whose text dump holds the screen at each wait for a key."""
 
 import fcntl
+import itertools
 import os
 import pty
 import resource
@@ -25,13 +26,14 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import (PROGRAM_ENVIRONMENT, Pane, TerminalTestCase, binary, command, is_windows_program,  # noqa: E402
-                          last_used_row, model_screens, program_path, program_pid, program_stages, programs,
-                          run_on_pty, scratch_folder, screen_at_read, shell_words, whole_run)
+from tmux_harness import (PROGRAM_ENVIRONMENT, Pane, TerminalTestCase, binary, command, date_read,  # noqa: E402
+                          first_program, is_windows_program, last_used_row, model_screens, program_pid,
+                          program_stages, programs, run_on_pty, scratch_folder, screen_at_read, shell_words,
+                          walk_stages, whole_run)
 
 PROGRAMS = programs()
-SQUAREBOX = program_path("squarebox")
-SQUAREGRID = program_path("squaregrid")
+# For what is the console's and not a program's: the first listed program.
+FIRST, FIRST_PATH = first_program()
 STAGES = program_stages()
 # The keys of a whole run.
 RUNS = {program: whole_run(stages) for program, (_, stages) in STAGES.items()}
@@ -43,7 +45,7 @@ def shell(command):
 
 # The reason in a read or write error's message: the system's words for the
 # error, strerror's on Unix and FormatMessage's on Windows (here, wine's).
-WINDOWS = is_windows_program([SQUAREBOX])
+WINDOWS = is_windows_program([FIRST_PATH])
 DISK_FULL = "Disk full" if WINDOWS else "No space left on device"
 
 
@@ -77,7 +79,7 @@ class FailingOutput(unittest.TestCase):
     def test_a_closed_pipe_ends_with_sigpipe(self):
         # The reader is gone before the first write.  Windows has no
         # signals: there it is a write error like any other.
-        command = "exec 3>&1; (sleep 0.3; exec %s < /dev/null) | true; echo ${PIPESTATUS[0]}" % shell_words(SQUAREBOX)
+        command = "exec 3>&1; (sleep 0.3; exec %s < /dev/null) | true; echo ${PIPESTATUS[0]}" % shell_words(FIRST_PATH)
         result = subprocess.run(["bash", "-c", command], capture_output=True, text=True, timeout=10)
         self.assertEqual(result.stdout.strip(), "1" if WINDOWS else str(128 + signal.SIGPIPE))
 
@@ -89,12 +91,12 @@ class OutputElsewhere(TerminalTestCase):
         # output is no descriptor for the program's own files to take.
         outputs = [("> /dev/full", DISK_FULL)] + ([] if WINDOWS else [(">&-", "Bad file descriptor")])
         for output, reason in outputs:
-            with self.subTest(output=output), Pane(shell("exec %s %s" % (shell_words(SQUAREBOX), output))) as pane:
+            with self.subTest(output=output), Pane(shell("exec %s %s" % (shell_words(FIRST_PATH), output))) as pane:
                 self.assertEqual(pane.wait_exit(), 1)
                 self.assert_terminal_restored(pane)
-                title = model_screens([SQUAREBOX], "")[0]
+                title = model_screens([FIRST_PATH], "")[0]
                 want = title[:]
-                want[last_used_row(title)] = "squarebox: write error: " + reason
+                want[last_used_row(title)] = "%s: write error: %s" % (program_name(FIRST_PATH), reason)
                 pane.expect_screen(want)
 
     def test_output_to_a_file_at_a_terminal_shows_the_screens_and_writes_the_file(self):
@@ -102,14 +104,7 @@ class OutputElsewhere(TerminalTestCase):
             with self.subTest(program=program):
                 out = os.path.join(scratch_folder(), "reading.txt")
                 with Pane(shell("exec %s > %s" % (shell_words(path), shlex.quote(out)))) as pane:
-                    pages = model_screens([path], RUNS[program])
-                    typed = ""
-                    for _, keys, wait in STAGES[program][1]:
-                        pane.type(keys[len(typed):])
-                        typed = keys
-                        if wait is not None:
-                            pane.expect_screen(pages[wait])
-                    pane.type(RUNS[program][len(typed):])
+                    pages = walk_stages(pane, [path], STAGES[program][1], RUNS[program])
                     self.assertEqual(pane.wait_exit(), 0)
                     self.assert_terminal_restored(pane)
                     pane.expect_screen(pages[-1])
@@ -133,20 +128,17 @@ class OutputElsewhere(TerminalTestCase):
     @unittest.skipIf(WINDOWS, "TERM and signals are Unix's")
     def test_without_term_the_screens_are_drawn(self):
         # Only TERM=dumb asks for the text alone; no TERM at all is no such request.
-        pages = model_screens([SQUAREGRID], RUNS["squaregrid"])
-        with Pane(["env", "-u", "TERM", SQUAREGRID]) as pane:
-            pane.expect_screen(pages[0])
-            pane.type("x12031985\r")
-            pane.expect_screen(pages[1])
-            pane.type("k")
-            self.assertEqual(pane.wait_exit(), 0)
-            self.assert_terminal_restored(pane)
+        for program, path in PROGRAMS.items():
+            with self.subTest(program=program), Pane(["env", "-u", "TERM", path]) as pane:
+                walk_stages(pane, [path], STAGES[program][1], RUNS[program])
+                self.assertEqual(pane.wait_exit(), 0)
+                self.assert_terminal_restored(pane)
 
     @unittest.skipIf(WINDOWS, "TERM and signals are Unix's")
     def test_keys_from_a_pipe_and_a_signal_at_a_terminal_put_the_terminal_back(self):
         # The screens on the terminal, the keys from a pipe that stays open.
-        title = model_screens([SQUAREBOX], "")[0]
-        with Pane(shell("exec %s < <(exec sleep 30)" % shell_words(SQUAREBOX))) as pane:
+        title = model_screens([FIRST_PATH], "")[0]
+        with Pane(shell("exec %s < <(exec sleep 30)" % shell_words(FIRST_PATH))) as pane:
             pane.expect_screen(title)
             os.kill(program_pid(pane), signal.SIGTERM)
             self.assertEqual(pane.wait_exit(), 128 + signal.SIGTERM)
@@ -155,28 +147,21 @@ class OutputElsewhere(TerminalTestCase):
     @unittest.skipIf(WINDOWS, "stty is Unix's")
     def test_input_modes_left_on_change_no_key(self):
         # igncr would drop Enter, inlcr make it Ctrl-J, istrip cut UTF-8 in half.
-        pages = model_screens([SQUAREGRID], RUNS["squaregrid"])
-        with Pane(shell("stty igncr inlcr istrip; exec %s" % shell_words(SQUAREGRID))) as pane:
-            pane.expect_screen(pages[0])
-            pane.type("x12031985")
-            pane.keys("Enter")
-            pane.expect_screen(pages[1])
-            pane.type("k")
-            self.assertEqual(pane.wait_exit(), 0)
+        for program, path in PROGRAMS.items():
+            with self.subTest(program=program), Pane(shell("stty igncr inlcr istrip; exec %s" % shell_words(path))) as pane:
+                walk_stages(pane, [path], STAGES[program][1], RUNS[program])
+                self.assertEqual(pane.wait_exit(), 0)
 
     # Drawn with the Windows console's own calls, the terminal under wine is
     # wine's console's to drive, and it does not reset these modes; a Windows
     # console has no such modes.
     @unittest.skipIf(os.environ.get("SQUARE_WINDOWS_CONSOLE") == "legacy", "the terminal's modes are wine's here")
     def test_insert_and_origin_mode_left_on_do_not_move_the_screens(self):
-        left_on = "printf '\\033[5;20r\\033[?6h\\033[4h'; exec %s" % shell_words(SQUAREBOX)
-        with Pane(shell(left_on)) as pane:
-            pages = model_screens([SQUAREBOX], RUNS["squarebox"])
-            pane.expect_screen(pages[0])
-            pane.type("x05031990\r")
-            pane.expect_screen(pages[1])
-            pane.type("kk")
-            self.assertEqual(pane.wait_exit(), 0)
+        for program, path in PROGRAMS.items():
+            left_on = "printf '\\033[5;20r\\033[?6h\\033[4h'; exec %s" % shell_words(path)
+            with self.subTest(program=program), Pane(shell(left_on)) as pane:
+                walk_stages(pane, [path], STAGES[program][1], RUNS[program])
+                self.assertEqual(pane.wait_exit(), 0)
 
 
 class Paste(TerminalTestCase):
@@ -184,14 +169,14 @@ class Paste(TerminalTestCase):
     # waits in the terminal's queue; and a paste of 50 KB, whose rest is
     # still on its way when the program ends.
     CASES = [
-        ("typed", "squarebox", "type", RUNS["squarebox"] + "echo LEAKED\r" * 400),
-        ("pasted", "squaregrid", "paste", RUNS["squaregrid"] + "1" * 50000 + "\rtouch PWNED\r"),
+        ("typed", "type", "echo LEAKED\r" * 400),
+        ("pasted", "paste", "1" * 50000 + "\rtouch PWNED\r"),
     ]
 
     def test_nothing_pasted_into_the_program_reaches_the_shell(self):
-        for name, program, how, keys in self.CASES:
+        for (name, how, more), (program, path) in itertools.product(self.CASES, PROGRAMS.items()):
+            keys = RUNS[program] + more
             with self.subTest(case=name, program=program):
-                path = PROGRAMS[program]
                 leftover = os.path.join(scratch_folder(), "leftover")
                 # After the program, read what the terminal still holds for 0.3 s.
                 script = ('%s; s=$?; saved=$(stty -g); stty -icanon min 0 time 3; cat > %s; stty "$saved"; exit $s'
@@ -208,14 +193,15 @@ class Paste(TerminalTestCase):
         # 50 KB that the full line refuses, taken back with Backspace, then
         # a date: the screens skipped while keys were waiting are drawn
         # once they are all taken.
-        keys = "1" * 50000 + "\x7f" * 126 + "12031985\r"
         for program, path in PROGRAMS.items():
+            before, date = date_read(STAGES[program][1])
+            keys = "1" * 50000 + "\x7f" * 126 + date + "\r"
             with self.subTest(program=program), Pane([path]) as pane:
                 pane.expect_screen(model_screens([path], "")[0])
-                pane.type("x")
-                pane.expect_screen(screen_at_read([path], "x"))
+                pane.type(before)
+                pane.expect_screen(screen_at_read([path], before))
                 pane.paste(keys)
-                pane.expect_screen(model_screens([path], "x" + keys)[1], timeout=30)
+                pane.expect_screen(model_screens([path], before + keys)[1], timeout=30)
 
 
 class Sizes(unittest.TestCase):
@@ -223,11 +209,11 @@ class Sizes(unittest.TestCase):
         # Measured from a small C parent: a process's peak memory counts what
         # it had before its exec, and a fork of this Python is 17 MB.
         peak_memory = binary("peak_memory")
-        keys = b"x05031990\rkk"
+        keys = RUNS[FIRST].encode()
         peaks = []
         for rows, columns in [(25, 80), (20000, 20000)]:
             report = os.path.join(scratch_folder(), "peak")
-            status, _, _, _ = run_on_pty([peak_memory, report, SQUAREBOX], keys, rows, columns)
+            status, _, _, _ = run_on_pty([peak_memory, report, FIRST_PATH], keys, rows, columns)
             self.assertEqual(status, 0)
             with open(report) as f:
                 peaks.append(int(f.read()))
@@ -246,8 +232,8 @@ class Sizes(unittest.TestCase):
                 # terminal is told what to type.  The date follows it as far
                 # as it was read key by key (typed at once, not at all).
                 pages = ["\n".join(p) + "\n\f\n" for p in model_screens([path], keys)]
-                above, prompt = line_read([path], "x")
-                date = keys[1:keys.index("\r")]
+                before, date = date_read(STAGES[program][1])
+                above, prompt = line_read([path], before)
                 # Line ends as text on a terminal: CR LF, or the text staircases.
                 shown = output.decode().split("\r\n")
                 head = (pages[0] + "".join(row + "\n" for row in above)).split("\n")[:-1]
@@ -264,13 +250,14 @@ class Sizes(unittest.TestCase):
                 # A page, then its break's line ends (a terminal takes FF as
                 # a line feed), the cursor on the row after them.
                 pane.expect_screen((title + ["", "", ""])[-25:], timeout=30)
-                pane.type("x")
-                above, prompt = line_read([path], "x")
+                before, date = date_read(STAGES[program][1])
+                pane.type(before)
+                above, prompt = line_read([path], before)
                 lines = title + ["", ""] + above
                 pane.expect_screen((lines + [prompt.rstrip(" ")])[-25:])
-                pane.type("1203")
-                pane.expect_screen((lines + [prompt + "1203"])[-25:])
-                pane.type("1985\r" + {"squarebox": "kk", "squaregrid": "k"}[program])
+                pane.type(date[:4])
+                pane.expect_screen((lines + [prompt + date[:4]])[-25:])
+                pane.type(RUNS[program][len(before) + 4:])
                 self.assertEqual(pane.wait_exit(timeout=30), 0)
 
 

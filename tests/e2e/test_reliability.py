@@ -10,13 +10,13 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from tmux_harness import (AT_READ, LINUX, Pane, TerminalTestCase, is_windows_program,  # noqa: E402
-                          last_used_row, model_screens, process_state, program_path, program_pid, program_stages,
-                          run_on_pty, scratch_folder, screen_at_read, traced, traced_environment, view,
-                          waits_after_input)
+from tmux_harness import (AT_READ, LINUX, Pane, TerminalTestCase, date_read, first_program,  # noqa: E402
+                          is_windows_program, last_used_row, model_screens, process_state, program_pid,
+                          program_stages, run_on_pty, scratch_folder, screen_at_read, traced, traced_environment,
+                          view, waits_after_input, walk_stages, whole_run)
 
-SQUAREBOX = program_path("squarebox")
-SQUAREGRID = program_path("squaregrid")
+# For what is the console's and not a program's: the first listed program.
+FIRST, FIRST_PATH = first_program()
 STAGES = program_stages()
 
 
@@ -105,8 +105,9 @@ class WaysOut(TerminalTestCase):
 
     def test_signals_ignored_at_the_start_stay_ignored(self):
         ignored = [signal.SIGHUP, signal.SIGTERM, signal.SIGUSR1, signal.SIGINT]
-        trap = "trap '' %s; exec %s" % (" ".join(str(int(s)) for s in ignored), shlex.quote(SQUAREGRID))
-        title, page = model_screens([SQUAREGRID], "x12031985\rk")
+        trap = "trap '' %s; exec %s" % (" ".join(str(int(s)) for s in ignored), shlex.quote(FIRST_PATH))
+        stages = STAGES[FIRST][1]
+        title = model_screens([FIRST_PATH], "")[0]
         with Pane(["bash", "-c", trap]) as pane:
             pane.expect_screen(title)
             pid = program_pid(pane)
@@ -116,10 +117,7 @@ class WaysOut(TerminalTestCase):
                 # Still ignored, so the kernel dropped them as they were sent.
                 # (An emulator takes every signal in handlers of its own.)
                 self.assertEqual(ignored_signals(pid) & set(ignored), set(ignored))
-            pane.expect_screen(title)
-            pane.type("x12031985\r")
-            pane.expect_screen(page)
-            pane.type("k")
+            walk_stages(pane, [FIRST_PATH], stages, whole_run(stages))
             self.assertEqual(pane.wait_exit(), 0)
             self.assert_terminal_restored(pane)
 
@@ -245,7 +243,7 @@ class StopAndResume(TerminalTestCase):
         # Each program to both ends; and once with SIGTTOU ignored from the
         # start, where the job stops itself with SIGSTOP instead.
         runs = [(program, path, end, [path]) for program, (path, _) in STAGES.items() for end in ("fg", "kill")]
-        runs.append(("squarebox", SQUAREBOX, "fg", ["bash", "-c", "trap '' TTOU; exec %s" % shlex.quote(SQUAREBOX)]))
+        runs.append((FIRST, FIRST_PATH, "fg", ["bash", "-c", "trap '' TTOU; exec %s" % shlex.quote(FIRST_PATH)]))
         for program, path, end, argv in runs:
             ignored = argv[0] != path
             with self.subTest(program=program, end=end, sigttou_ignored=ignored), Pane(argv, background=True) as pane:
@@ -265,7 +263,7 @@ class StopAndResume(TerminalTestCase):
     def test_a_job_with_its_keys_from_a_file_started_in_the_background_waits_for_fg(self):
         # Its screens still go to the terminal: only there is the job the
         # terminal's to stop.  At the end of its input it runs to its end.
-        path = SQUAREGRID
+        path = FIRST_PATH
         with Pane([path], background=True, stdin="/dev/null") as pane:
             pid = program_pid(pane)
             pane.wait_for(lambda: process_state(pid) == "T", "the job to stop")
@@ -306,39 +304,40 @@ class StopAndResume(TerminalTestCase):
 
 
 class Sizes(TerminalTestCase):
+    @staticmethod
+    def stage_cursors(path, stages):
+        """{stage: (column, row)}: where each stage leaves the cursor at 80x25."""
+        cursors, typed = {}, ""
+        with Pane([path]) as pane:
+            for stage, keys, wait in stages:
+                reach(pane, keys[len(typed):], stage_screen(path, keys, wait))
+                typed = keys
+                cursors[stage] = pane.cursor()
+        return cursors
+
     def test_larger_terminal_shows_the_screen_at_the_top_left(self):
-        title, screen_1, screen_2 = model_screens([SQUAREBOX], "x05031990\rkq")
-        with Pane([SQUAREBOX], width=132, height=43) as pane:
-            pane.expect_screen(title)
-            pane.type("x05031990\r")
-            pane.expect_screen(screen_1)
-            pane.type("kq")
-            self.assertEqual(pane.wait_exit(), 0)
-            pane.expect_screen(screen_2)
-            self.assertEqual(pane.cursor(), (1, 25))
+        for program, (path, stages) in STAGES.items():
+            with self.subTest(program=program), Pane([path], width=132, height=43) as pane:
+                pages = walk_stages(pane, [path], stages, whole_run(stages))
+                self.assertEqual(pane.wait_exit(), 0)
+                pane.expect_screen(pages[-1])
+                self.assertEqual(pane.cursor(), (1, 25))
 
-    def test_smaller_terminal_shows_the_part_that_holds_the_cursor(self):
-        title, page = model_screens([SQUAREGRID], "x12031985\rq")
-        with Pane([SQUAREGRID], width=60, height=20) as pane:
-            # The title's cursor stands on row 25: rows 6 to 25 are shown.
-            pane.expect_screen(view(title, first_row=6, width=60, height=20))
-            pane.type("x12031985")
-            pane.expect_screen(view(screen_at_read([SQUAREGRID], "x12031985"), width=60, height=20))
-            pane.type("\r")
-            # The page leaves the cursor at column 1 of row 25.
-            pane.expect_screen(view(page, first_row=6, width=60, height=20))
+    def test_smaller_terminals_show_the_part_that_holds_the_cursor(self):
+        # 80x24 shows rows 2 to 25 while the cursor is on row 25.
+        for program, (path, stages) in STAGES.items():
+            cursors = self.stage_cursors(path, stages)
+            for width, height in [(60, 20), (80, 24)]:
+                def shown(screen, stage):
+                    column, row = cursors[stage]
+                    return view(screen, first_row=1 + max(0, row - height), first_column=1 + max(0, column - width),
+                                width=width, height=height)
 
-    def test_80x24_shows_rows_2_to_25_while_the_cursor_is_on_row_25(self):
-        title, screen_1, screen_2 = model_screens([SQUAREBOX], "x05031990\rkq")
-        with Pane([SQUAREBOX], width=80, height=24) as pane:
-            pane.expect_screen(view(title, height=24))
-            pane.type("x05031990\r")
-            pane.expect_screen(view(screen_1, first_row=2, height=24))
-            pane.type("k")
-            pane.expect_screen(view(screen_2, height=24))
-            pane.type("q")
-            self.assertEqual(pane.wait_exit(), 0)
-            self.assert_terminal_restored(pane)
+                with self.subTest(program=program, size=(width, height)), \
+                        Pane([path], width=width, height=height) as pane:
+                    walk_stages(pane, [path], stages, whole_run(stages), shown)
+                    self.assertEqual(pane.wait_exit(), 0)
+                    self.assert_terminal_restored(pane)
 
     def test_resize_at_the_prompt_and_on_a_result_screen_draws_it_whole(self):
         for program, path, stage, keys, screen in each_stage():
@@ -403,35 +402,36 @@ class HostileInput(TerminalTestCase):
 
     def test_hostile_bytes_type_nothing_and_reach_no_terminal(self):
         # The screens are those of the date typed cleanly.
-        title, page = model_screens([SQUAREGRID], "x12031985\rq")
-        with Pane([SQUAREGRID]) as pane:
-            pane.expect_screen(title)
-            title = pane.flag("pane_title")
-            pane.type("x")
-            pane.expect_screen(screen_at_read([SQUAREGRID], "x"))
-            pane.type("12")
-            for nasty in self.NASTY:
-                pane.hex(*[nasty[i:i + 2] for i in range(0, len(nasty), 2)])
-            pane.type("031985")
-            pane.expect_screen(screen_at_read([SQUAREGRID], "x12031985"))
-            pane.keys("Enter")
-            pane.expect_screen(page)
-            self.assertEqual(pane.flag("pane_title"), title)
-            pane.type("q")
-            self.assertEqual(pane.wait_exit(), 0)
+        for program, (path, stages) in STAGES.items():
+            before, date = date_read(stages)
+            with self.subTest(program=program), Pane([path]) as pane:
+                pane.expect_screen(model_screens([path], "")[0])
+                title = pane.flag("pane_title")
+                pane.type(before)
+                pane.expect_screen(screen_at_read([path], before))
+                pane.type(date[:2])
+                for nasty in self.NASTY:
+                    pane.hex(*[nasty[i:i + 2] for i in range(0, len(nasty), 2)])
+                pane.type(date[2:])
+                pane.expect_screen(screen_at_read([path], before + date))
+                pane.keys("Enter")
+                pane.expect_screen(model_screens([path], before + date + "\r")[1])
+                self.assertEqual(pane.flag("pane_title"), title)
+                pane.type(whole_run(stages)[len(before + date + "\r"):])
+                self.assertEqual(pane.wait_exit(), 0)
 
-    def test_a_hostile_paste_at_squarebox_leaves_the_word_intact(self):
+    def test_a_hostile_paste_at_the_prompt_leaves_the_date_intact(self):
         osc = "\x1b]0;pwned\x07"
-        # Result screen 1 is that of the date typed cleanly.
-        _, screen_1, _ = model_screens([SQUAREBOX], "x05031990\rkq")
-        with Pane([SQUAREBOX]) as pane:
-            pane.type("x")
-            pane.expect_screen(screen_at_read([SQUAREBOX], "x"))
-            pane.hex(*["%02x" % b for b in osc.encode()])
-            pane.type("0503\x1b[31m1990\r")
-            pane.expect_screen(screen_1)
-            self.assertNotEqual(pane.flag("pane_title"), "pwned")
-
+        for program, (path, stages) in STAGES.items():
+            before, date = date_read(stages)
+            with self.subTest(program=program), Pane([path]) as pane:
+                pane.type(before)
+                pane.expect_screen(screen_at_read([path], before))
+                pane.hex(*["%02x" % b for b in osc.encode()])
+                pane.type(date[:4] + "\x1b[31m" + date[4:] + "\r")
+                # The first result screen is that of the date typed cleanly.
+                pane.expect_screen(model_screens([path], before + date + "\r")[1])
+                self.assertNotEqual(pane.flag("pane_title"), "pwned")
 
 if __name__ == "__main__":
     unittest.main()

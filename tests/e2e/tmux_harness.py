@@ -218,9 +218,25 @@ def program_stages():
             for p in _program_list()}
 
 
+def first_program():
+    """(name, path) of the first listed program: for a scenario that needs
+    a program, not each one."""
+    name = _program_list()[0]["name"]
+    return name, program_path(name)
+
+
 def whole_run(stages):
     """The keys of a run to its end: those of the last stage and one key."""
     return stages[-1][1] + "k"
+
+
+def date_read(stages):
+    """(the keys that reach the date's read, the date typed there): the
+    stage at the read, and the date of the stage after it, less its Enter."""
+    for (_, before, wait), (_, after, _) in zip(stages, stages[1:]):
+        if wait is AT_READ:
+            return before, after[len(before):].rstrip("\r")
+    raise AssertionError("no stage is at the date's read")
 
 
 def last_used_row(rows):
@@ -260,6 +276,21 @@ def screen_at_read(argv, keys):
         raise AssertionError("no single row ends with ^C:\n" + "\n".join(last))
     last[ends[0]] = last[ends[0]][:-2].rstrip(" ")
     return last
+
+
+def walk_stages(pane, argv, stages, run, shown=lambda screen, stage: screen):
+    """Types `run` into `pane` stage by stage, and waits at each stage for
+    its screen, as `shown(screen, stage)` gives it (by default the whole
+    screen); `run` is a whole run's keys, which the stages' keys begin.
+    Returns the model's screens of the run."""
+    pages = model_screens(argv, run)
+    typed = ""
+    for stage, keys, wait in stages:
+        pane.type(keys[len(typed):])
+        typed = keys
+        pane.expect_screen(shown(screen_at_read(argv, keys) if wait is AT_READ else pages[wait], stage))
+    pane.type(run[len(typed):])
+    return pages
 
 
 def view(screen, first_row=1, first_column=1, width=80, height=25):
