@@ -5,27 +5,37 @@
 # and man finds their pages.
 #
 #   cmake -DARM64_BUILD=<build/macos-arm64> -DX86_64_BUILD=<build/macos-x86_64>
-#         -DPAGES=<a native build's man/> -DVERSION=<version> -DOUTPUT=<folder>
+#         -DNATIVE_BUILD=<a native build> -DVERSION=<version> -DOUTPUT=<folder>
 #         -P packaging/macos/archive.cmake
 #
 # The macOS builds make no manual pages (nothing here runs their programs);
-# a native build of the same sources makes the same pages.  The archive's
+# a native build of the same sources makes the same pages, and its
+# programs.json names the programs and the package.  The archive's
 # time stamps are the source's (SOURCE_DATE_EPOCH or the last commit).
 cmake_minimum_required(VERSION 3.25)
 
-foreach(name ARM64_BUILD X86_64_BUILD PAGES VERSION OUTPUT)
+foreach(name ARM64_BUILD X86_64_BUILD NATIVE_BUILD VERSION OUTPUT)
   if(NOT DEFINED ${name})
     message(FATAL_ERROR "archive.cmake: ${name} is not given")
   endif()
 endforeach()
-foreach(folder ARM64_BUILD X86_64_BUILD PAGES OUTPUT)
+foreach(folder ARM64_BUILD X86_64_BUILD NATIVE_BUILD OUTPUT)
   get_filename_component(${folder} "${${folder}}" ABSOLUTE)
 endforeach()
 get_filename_component(PROJECT_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
-set(programs squarebox squaregrid)
+set(PAGES ${NATIVE_BUILD}/man)
+file(READ ${NATIVE_BUILD}/programs.json list)
+string(JSON package GET "${list}" package)
+string(JSON count LENGTH "${list}" programs)
+set(programs)
+math(EXPR last "${count} - 1")
+foreach(index RANGE ${last})
+  string(JSON program GET "${list}" programs ${index} name)
+  list(APPEND programs ${program})
+endforeach()
 find_program(LIPO NAMES llvm-lipo llvm-lipo-14 REQUIRED)
 
-set(top squarebox-${VERSION}-macos-universal)
+set(top ${package}-${VERSION}-macos-universal)
 set(work ${OUTPUT}/${top}.work)
 set(folder ${work}/${top})
 file(REMOVE_RECURSE ${work})
@@ -50,8 +60,11 @@ endforeach()
 
 include(${PROJECT_SOURCE_DIR}/cmake/license_text.cmake)
 square_license_text(${folder}/LICENSE LF)
-file(COPY ${PROJECT_SOURCE_DIR}/packaging/macos/README DESTINATION ${folder}
-  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# The README's command that lifts the quarantine names every program.
+list(TRANSFORM programs PREPEND bin/ OUTPUT_VARIABLE program_files)
+list(JOIN program_files " " PROGRAM_FILES)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/macos/README.in ${folder}/README @ONLY)
+file(CHMOD ${folder}/README PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(CHMOD ${folder}/LICENSE PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # The same bytes from the same sources: members in name order, owned by

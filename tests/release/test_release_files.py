@@ -140,7 +140,7 @@ class ReleaseFiles(unittest.TestCase):
         folder = self.unpacked("macos")
         with open(os.path.join(folder, "README"), encoding="utf-8") as f:
             readme = f.read()
-        self.assertIn("xattr -d com.apple.quarantine bin/squarebox bin/squaregrid", readme)
+        self.assertIn("xattr -d com.apple.quarantine " + " ".join("bin/" + p for p in installed.PROGRAMS), readme)
         executables = [os.path.join(folder, "bin", p) for p in installed.PROGRAMS]
         checked = subprocess.run([sys.executable, os.path.join(SOURCE, "tests", "macos", "test_mach_o.py")],
                                  capture_output=True, text=True, timeout=120,
@@ -158,9 +158,9 @@ class ReleaseFiles(unittest.TestCase):
     def test_rpm_holds_programs_pages_desktop_entries_metainfo_and_license_and_rpmlint_is_silent(self):
         files = set(run(["rpm", "-qlp", path("rpm")]).split())
         expected = {"/usr/" + name for name in installed.INSTALLED_FILES if not name.startswith("share/doc/")}
-        expected |= {"/usr/share/licenses/squarebox-%s/LICENSE" % VERSION, "/usr/share/doc/squarebox-%s/README.md" % VERSION}
-        self.assertEqual({f for f in files if not f.startswith("/usr/lib/.build-id")} - {
-            "/usr/share/doc/squarebox-%s" % VERSION, "/usr/share/licenses/squarebox-%s" % VERSION}, expected)
+        doc, licenses = "/usr/share/doc/%s-%s" % (P, VERSION), "/usr/share/licenses/%s-%s" % (P, VERSION)
+        expected |= {licenses + "/LICENSE", doc + "/README.md"}
+        self.assertEqual({f for f in files if not f.startswith("/usr/lib/.build-id")} - {doc, licenses}, expected)
         self.assertEqual(run(["rpm", "-qp", "--qf", "%{VERSION} %{ARCH}", path("rpm")]), VERSION + " x86_64")
         self.assertEqual(sorted(run(["rpm", "-qlp", path("srpm")]).split()), sorted([NAMES["source"], P + ".spec"]))
         lint = subprocess.run(["rpmlint", "-c", os.path.join(SOURCE, "packaging", "rpm", "rpmlint.toml"),

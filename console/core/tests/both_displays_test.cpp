@@ -1,5 +1,5 @@
 // The screens on a terminal and their text dump into a file, fed together
-// (`squarebox > reading.txt` at a terminal).
+// (`program > reading.txt` at a terminal).
 #include "console/both_displays.hpp"
 
 #include <gtest/gtest.h>

@@ -84,10 +84,10 @@ TEST(RunOnDisplays, a_failed_write_ends_the_run_with_status_1_and_its_reason) {
   ASSERT_TRUE(outcome.failure);
   EXPECT_STREQ(outcome.failure->kind, "write error");
   testing::internal::CaptureStderr();
-  const int status = console::report_outcome(outcome, "squarebox", reason_of);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "squarebox: write error: reason 28\n");
+  const int status = console::report_outcome(outcome, "demo", reason_of);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "demo: write error: reason 28\n");
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(console::report_outcome(console::RunOutcome{255, {}}, "squarebox", reason_of), 255);
+  EXPECT_EQ(console::report_outcome(console::RunOutcome{255, {}}, "demo", reason_of), 255);
 }
 
 namespace {
