@@ -78,7 +78,8 @@ class PageReports : public TextDumpDisplay {
     TextDumpDisplay::line_wait(screen);
     page_line_read();
   }
-  void line_edited(std::string_view line, bool open) override {
+  void line_edited(const Screen& screen, std::string_view line, bool open) override {
+    TextDumpDisplay::line_edited(screen, line, open);
     const std::string text = line_text(line);
     page_line(text.data(), static_cast<int>(text.size()), static_cast<int>(line.size()), open ? 1 : 0);
   }

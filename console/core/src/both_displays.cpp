@@ -18,13 +18,9 @@ void BothDisplays::line_wait(const Screen& screen) {
   first_.line_wait(screen);
   second_.line_wait(screen);
 }
-void BothDisplays::line_edited(std::string_view line, bool open) {
-  first_.line_edited(line, open);
-  second_.line_edited(line, open);
-}
-void BothDisplays::line_done(const Screen& screen) {
-  first_.line_done(screen);
-  second_.line_done(screen);
+void BothDisplays::line_edited(const Screen& screen, std::string_view line, bool open) {
+  first_.line_edited(screen, line, open);
+  second_.line_edited(screen, line, open);
 }
 void BothDisplays::finish(const Screen& screen) {
   first_.finish(screen);

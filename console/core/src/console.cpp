@@ -36,20 +36,18 @@ void Console::end_on_break() {
 Console::LineEnd Console::edit_line(std::string& line, bool tabs) {
   line.clear();
   display_.line_wait(screen_);
-  display_.line_edited(line, true);
+  display_.line_edited(screen_, line, true);
   for (;;) {
     const Key key = next_key();
     switch (key.type) {
       case Key::Type::Enter:
         screen_.line_end();
-        display_.line_edited(line, false);
-        display_.line_done(screen_);
+        display_.line_edited(screen_, line, false);
         return LineEnd::Enter;
       case Key::Type::EofKey:
       case Key::Type::StreamEnded:
         screen_.line_end();
-        display_.line_edited(line, false);
-        display_.line_done(screen_);
+        display_.line_edited(screen_, line, false);
         return LineEnd::InputEnded;
       case Key::Type::Backspace:
         if (!line.empty()) {
@@ -72,7 +70,7 @@ Console::LineEnd Console::edit_line(std::string& line, bool tabs) {
       default:  // function, cursor and other keys do nothing here
         break;
     }
-    display_.line_edited(line, true);
+    display_.line_edited(screen_, line, true);
   }
 }
 

@@ -49,9 +49,10 @@ void TextDumpDisplay::echo(const Screen& screen) {
   show(up_to_cursor(screen));
 }
 
-// Keys typed ahead were never shown at a frame: the row as the line read
-// left it, the prompt whole, then the line's end.
-void TextDumpDisplay::line_done(const Screen& screen) {
+// Once the read is over: keys typed ahead were never shown at a frame, so
+// the row as the line read left it, the prompt whole, then the line's end.
+void TextDumpDisplay::line_edited(const Screen& screen, std::string_view /*line*/, bool open) {
+  if (open) return;
   if (line_row_ != 0) {
     const std::string_view row = screen.row(line_row_);
     show(std::string(row.substr(0, std::max(row.find_last_not_of(' ') + 1, prompt_length_))));  // npos + 1 == 0

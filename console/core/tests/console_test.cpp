@@ -249,7 +249,7 @@ namespace {
 // report: the line in UTF-8, and "|" after it while the read is open.
 class LineRecordingDisplay : public RecordingDisplay {
  public:
-  void line_edited(std::string_view line, bool open) override {
+  void line_edited(const console::Screen&, std::string_view line, bool open) override {
     lines.push_back(console::cp866::to_utf8(std::string(line)) + (open ? "|" : ""));
   }
   std::vector<std::string> lines;

@@ -14,8 +14,7 @@ class BothDisplays : public Display {
   void redraw_all() override;
   void key_wait(const Screen& screen) override;
   void line_wait(const Screen& screen) override;
-  void line_edited(std::string_view line, bool open) override;
-  void line_done(const Screen& screen) override;
+  void line_edited(const Screen& screen, std::string_view line, bool open) override;
   void finish(const Screen& screen) override;
 
  private:

@@ -43,11 +43,10 @@ class Display {
   virtual void line_wait(const Screen&) {}
   // The line of a read as it stands (code page 866): empty as the read
   // begins, then after each key the read gets, whether or not the key
-  // changed it; `open` is false once Enter or the input's end closed it.
-  // Its caret is always at its end.
-  virtual void line_edited(std::string_view /*line*/, bool /*open*/) {}
-  // The line read is over: Enter, or the end of the input.
-  virtual void line_done(const Screen&) {}
+  // changed it.  Its caret is always at its end.  `open` is false once
+  // Enter or the input's end closed it: the read is over, and the screen
+  // holds its line end.
+  virtual void line_edited(const Screen&, std::string_view /*line*/, bool /*open*/) {}
   // The run ends.
   virtual void finish(const Screen&) {}
 };

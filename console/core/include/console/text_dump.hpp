@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "console/byte_sink.hpp"
 #include "console/console.hpp"
@@ -23,7 +24,7 @@ class TextDumpDisplay : public Display {
   void present(const Screen& screen) override { echo(screen); }
   void key_wait(const Screen& screen) override { dump(screen); }
   void line_wait(const Screen& screen) override;
-  void line_done(const Screen& screen) override;
+  void line_edited(const Screen& screen, std::string_view line, bool open) override;
   void finish(const Screen& screen) override;
 
  private:
