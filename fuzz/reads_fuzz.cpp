@@ -113,9 +113,13 @@ std::string typed_characters(const std::vector<Key>& keys, bool tabs) {
   return out;
 }
 
+// Whether any of `keys` may have taken characters back: any key but one
+// that types, types nothing (Other) or ends the line, so that an editing
+// key added to the console is counted here without a word.
 bool took_back(const std::vector<Key>& keys) {
   for (const Key& key : keys)
-    if (key.type == Key::Type::Backspace || key.type == Key::Type::Escape) return true;
+    if (key.type != Key::Type::Char && key.type != Key::Type::Tab && key.type != Key::Type::Other && !ends_line(key))
+      return true;
   return false;
 }
 

@@ -12,15 +12,7 @@
 namespace console {
 
 void PrintTo(const Key& key, std::ostream* out) {
-  // In the order of Key::Type.
-  static constexpr const char* kNames[] = {
-      "Char", "Enter", "Backspace", "Escape", "Tab", "Other", "Break", "EofKey", "StreamEnded", "Wakeup", "Redraw"};
-  static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Type::Redraw) + 1);
-  const auto type = static_cast<std::size_t>(key.type);
-  if (type < std::size(kNames))
-    *out << kNames[type];
-  else
-    *out << "Key type " << type;
+  *out << name_of(key.type);
   if (key.type != Key::Type::Char && key.ch == 0) return;
   static constexpr char kHex[] = "0123456789ABCDEF";
   const auto byte = static_cast<unsigned char>(key.ch);

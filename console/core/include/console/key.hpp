@@ -31,4 +31,34 @@ struct Key {
   friend constexpr bool operator==(const Key&, const Key&) = default;
 };
 
+// A key type's name, for what a test prints.  Beside the type, so that a
+// type added there is named here too (-Wswitch).
+constexpr const char* name_of(Key::Type type) {
+  switch (type) {
+    case Key::Type::Char:
+      return "Char";
+    case Key::Type::Enter:
+      return "Enter";
+    case Key::Type::Backspace:
+      return "Backspace";
+    case Key::Type::Escape:
+      return "Escape";
+    case Key::Type::Tab:
+      return "Tab";
+    case Key::Type::Other:
+      return "Other";
+    case Key::Type::Break:
+      return "Break";
+    case Key::Type::EofKey:
+      return "EofKey";
+    case Key::Type::StreamEnded:
+      return "StreamEnded";
+    case Key::Type::Wakeup:
+      return "Wakeup";
+    case Key::Type::Redraw:
+      return "Redraw";
+  }
+  return "a key type out of range";
+}
+
 }  // namespace console
