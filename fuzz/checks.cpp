@@ -41,4 +41,12 @@ void require_screen(const console::Screen& screen) {
   require_screen_text(console::screen_text(screen));
 }
 
+int sum_of(std::string_view text, int (*value_of)(char)) {
+  int sum = 0;
+  for (const char c : text) sum += value_of(c);
+  return sum;
+}
+
+bool is_decimal_text_of(const std::string& text, int value) { return text == std::to_string(value); }
+
 }  // namespace fuzz

@@ -2,6 +2,7 @@
 // that does not hold aborts, and libFuzzer keeps the input that broke it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "console/screen.hpp"
@@ -17,6 +18,12 @@ void require_screen_text(std::string_view text);
 
 // The model's cursor is on the screen, and its text form is well formed.
 void require_screen(const console::Screen& screen);
+
+// For the computations' targets: the sum of `value_of` over the text's
+// characters, in int (no 16-bit arithmetic, so an overflow shows), and
+// whether `text` is the decimal form of `value`.
+int sum_of(std::string_view text, int (*value_of)(char));
+bool is_decimal_text_of(const std::string& text, int value);
 
 }  // namespace fuzz
 

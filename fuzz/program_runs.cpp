@@ -202,6 +202,12 @@ std::optional<std::string> keys_from_a_pipe(std::string_view input) {
 
 }  // namespace
 
+int check_program_run(const ProgramShape& shape, const std::uint8_t* data, std::size_t size) {
+  if (size > 32768) return 0;  // a pipe holds it whole
+  check_program_run(shape, std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
+
 void check_program_run(const ProgramShape& shape, std::string_view input) {
   const std::optional<std::string> keys_input = keys_from_a_pipe(input);
   if (!keys_input) {

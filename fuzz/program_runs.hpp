@@ -4,6 +4,8 @@
 // replayed on an emulated terminal after every update).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -30,6 +32,10 @@ struct ProgramShape {
 // own sequences, and is put back (autowrap on, cursor shown, on a fresh row)
 // at the end.
 void check_program_run(const ProgramShape& shape, std::string_view input);
+
+// A program's fuzz entry point: its input checked as above, unless it is
+// more than a pipe holds whole.  Returns libFuzzer's 0.
+int check_program_run(const ProgramShape& shape, const std::uint8_t* data, std::size_t size);
 
 // Row `row` (from 1) of a recorded screen as its 80 code page 866 cells.
 std::string cells_of_row(const console::testing::Shot& shot, int row);

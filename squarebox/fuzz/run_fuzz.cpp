@@ -30,8 +30,6 @@ void each_result_screen_ends_with_its_closing_line(const console::testing::Run& 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > 32768) return 0;  // a pipe holds it whole
   static const fuzz::ProgramShape squarebox{squarebox::main, 3, each_result_screen_ends_with_its_closing_line};
-  fuzz::check_program_run(squarebox, std::string_view(reinterpret_cast<const char*>(data), size));
-  return 0;
+  return fuzz::check_program_run(squarebox, data, size);
 }

@@ -17,15 +17,11 @@
 
 namespace {
 
+using fuzz::is_decimal_text_of;
+
 int value_of(char c) { return static_cast<std::int8_t>(c) - '0'; }
 
-int value_sum(std::string_view text) {
-  int sum = 0;
-  for (const char c : text) sum += value_of(c);
-  return sum;
-}
-
-bool is_decimal_text_of(const std::string& text, int value) { return text == std::to_string(value); }
+int value_sum(std::string_view text) { return fuzz::sum_of(text, value_of); }
 
 }  // namespace
 

@@ -27,8 +27,6 @@ void page_ends_with_its_closing_line(const console::testing::Run& run) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size > 32768) return 0;  // a pipe holds it whole
   static const fuzz::ProgramShape squaregrid{squaregrid::main, 2, page_ends_with_its_closing_line};
-  fuzz::check_program_run(squaregrid, std::string_view(reinterpret_cast<const char*>(data), size));
-  return 0;
+  return fuzz::check_program_run(squaregrid, data, size);
 }

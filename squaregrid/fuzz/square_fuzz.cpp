@@ -18,15 +18,11 @@
 
 namespace {
 
+using fuzz::is_decimal_text_of;
+
 int value_of(char c) { return c >= '0' && c <= '9' ? c - '0' : 0; }
 
-int digit_sum(std::string_view text) {
-  int sum = 0;
-  for (const char c : text) sum += value_of(c);
-  return sum;
-}
-
-bool is_decimal_text_of(const std::string& text, int value) { return text == std::to_string(value); }
+int digit_sum(std::string_view text) { return fuzz::sum_of(text, value_of); }
 
 }  // namespace
 
