@@ -47,14 +47,17 @@ class SquareboxOnTerminal(TerminalTestCase):
 
     def test_a_pasted_line_with_cr_lf_is_one_enter(self):
         # The terminal's input is raw: CR stays CR, and CR LF counts once.
-        # Were CR made LF, the LF after it would pass result screen 1 at once.
+        # Were CR made LF, the LF after it would pass result screen 1 at
+        # once, and the Ctrl-C behind it would end the run on screen 2.
         screen_1 = model_screens([SQUAREBOX], "x05031990\r\n")[1]
         with Pane([SQUAREBOX]) as pane:
             pane.type("x")
             pane.expect_screen(screen_at_read([SQUAREBOX], "x"))
             pane.hex(*["%02x" % b for b in b"05031990\r\n"])
             pane.expect_screen(screen_1)
-            self.assertEqual(pane.settle(), screen_1)
+            pane.keys("C-c")
+            self.assertEqual(pane.wait_exit(), 255)
+            pane.expect_screen(model_screens([SQUAREBOX], "x05031990\r\x03")[-1])
 
     def test_ctrl_c_on_screen_2(self):
         keys = "x05031990\rk"

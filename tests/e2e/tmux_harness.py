@@ -600,19 +600,6 @@ class Pane:
                     ("" if g == w else "\n   want|%s" % w) for i, (g, w) in enumerate(zip(got, want))))
             time.sleep(0.02)
 
-    def settle(self, quiet=0.15, timeout=5.0):
-        """Waits until the screen has not changed for `quiet` seconds."""
-        last, since = None, time.monotonic()
-        deadline = since + timeout
-        while time.monotonic() < deadline:
-            now = self.capture()
-            if now != last:
-                last, since = now, time.monotonic()
-            elif time.monotonic() - since >= quiet:
-                return now
-            time.sleep(0.02)
-        return last
-
     def wait_exit(self, timeout=5.0):
         """The program's exit status, once the shell around it has recorded it."""
         self.wait_for(lambda: os.path.exists(self.files["status"]), "the program to exit", timeout)
