@@ -216,6 +216,52 @@ TEST(TerminalState, a_resize_or_a_resume_ignored_at_the_start_still_asks_for_a_r
   }
 }
 
+namespace {
+
+// A session on `tty` held as a shell holds one, for a forked leader: the
+// terminal its controlling one, its own stops ignored (it hands the
+// foreground around), and two pipes to hand it to a job and back.  Any
+// failure ends the process with a status from 10 up.
+struct ShellSession {
+  explicit ShellSession(const PseudoTerminal& tty) {
+    alarm(10);
+    setsid();
+    ctty = open(tty.path.c_str(), O_RDWR);
+    signal(SIGTTOU, SIG_IGN);
+    if (ctty < 0 || pipe(ready) != 0 || pipe(go) != 0) _exit(10);
+  }
+  // In the job: its own process group, then the leader's word that it is
+  // in the foreground.
+  void job_waits_for_the_foreground() const {
+    alarm(10);
+    setpgid(0, 0);
+    job_waits();
+  }
+  // In the job: the leader's next word.
+  void job_waits() const {
+    char c;
+    if (::read(go[0], &c, 1) != 1) _exit(11);
+  }
+  void job_is_ready() const {
+    if (::write(ready[1], "r", 1) != 1) _exit(13);
+  }
+  // In the leader: `job` put in the foreground, then its word that it is ready.
+  void hand_the_foreground_to(pid_t job) const {
+    setpgid(job, job);
+    tcsetpgrp(ctty, job);
+    char c;
+    if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(15);
+  }
+  void tell_the_job() const {
+    if (::write(go[1], "g", 1) != 1) _exit(16);
+  }
+  int ctty = -1;
+  int ready[2] = {-1, -1};
+  int go[2] = {-1, -1};
+};
+
+}  // namespace
+
 // A session of its own with the pseudo-terminal as its controlling terminal,
 // as a shell runs a job: the session leader puts the job in the foreground,
 // the job takes the terminal, the leader takes the foreground back, and the
@@ -226,32 +272,22 @@ TEST(TerminalState, restore_from_the_background_leaves_the_terminal_alone_and_en
   const pid_t leader = fork();
   ASSERT_GE(leader, 0);
   if (leader == 0) {
-    alarm(10);
-    setsid();
-    const int ctty = open(tty.path.c_str(), O_RDWR);  // the session's controlling terminal now
-    signal(SIGTTOU, SIG_IGN);                         // as a shell: it hands the foreground around
-    int ready[2], go[2];
-    if (ctty < 0 || pipe(ready) != 0 || pipe(go) != 0) _exit(10);
+    const ShellSession session(tty);
+    const int ctty = session.ctty;
     const pid_t job = fork();
     if (job == 0) {
-      alarm(10);
-      setpgid(0, 0);
-      char c;
-      if (read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
+      session.job_waits_for_the_foreground();
       signal(SIGTTOU, SIG_DFL);
       TerminalState state(ctty, ctty);
       if (!state.acquire_terminal()) _exit(12);
-      if (write(ready[1], "r", 1) != 1) _exit(13);
-      if (read(go[0], &c, 1) != 1) _exit(14);  // in the background now
+      session.job_is_ready();
+      session.job_waits();  // in the background now
       state.restore();
       _exit(0);
     }
-    setpgid(job, job);
-    tcsetpgrp(ctty, job);
-    char c;
-    if (write(go[1], "g", 1) != 1 || read(ready[0], &c, 1) != 1) _exit(15);
+    session.hand_the_foreground_to(job);
     tcsetpgrp(ctty, getpgrp());
-    if (write(go[1], "g", 1) != 1) _exit(16);
+    session.tell_the_job();
     int status = 0;
     waitpid(job, &status, WUNTRACED);
     if (WIFSTOPPED(status)) {
@@ -298,25 +334,18 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
     const pid_t leader = fork();
     ASSERT_GE(leader, 0);
     if (leader == 0) {
-      alarm(10);
-      setsid();
-      const int ctty = open(tty.path.c_str(), O_RDWR);
-      signal(SIGTTOU, SIG_IGN);
-      int ready[2], go[2];
-      if (ctty < 0 || pipe(ready) != 0 || pipe(go) != 0) _exit(10);
+      const ShellSession session(tty);
+      const int ctty = session.ctty;
       const pid_t job = fork();
       if (job == 0) {
-        alarm(10);
-        setpgid(0, 0);
-        char c;
-        if (::read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
+        session.job_waits_for_the_foreground();
         signal(SIGTTOU, stops_ignored ? SIG_IGN : SIG_DFL);
         signal(SIGTTIN, stops_ignored ? SIG_IGN : SIG_DFL);
         TerminalState state(keys_piped ? -1 : ctty, ctty);
         console::posix::FdTerminal terminal(ctty, &state);
         console::posix::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
-        if (::write(ready[1], "r", 1) != 1) _exit(13);
-        if (::read(go[0], &c, 1) != 1) _exit(14);  // in the background now
+        session.job_is_ready();
+        session.job_waits();  // in the background now
         try {
           if (act == Act::Frame) terminal.write("drawn");
           if (act == Act::Drain) keys.discard_pending();
@@ -330,17 +359,14 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
         }
         _exit(0);
       }
-      setpgid(job, job);
-      tcsetpgrp(ctty, job);
-      char c;
-      if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(16);
+      session.hand_the_foreground_to(job);
       termios held{};
       tcgetattr(ctty, &held);  // the job's
       tcsetpgrp(ctty, getpgrp());
       // Typed ahead, for the look to find: a read from the background with
       // the stops ignored would fail (EIO).
       if (act == Act::LookAhead && ::write(tty.master, "k", 1) != 1) _exit(18);
-      if (::write(go[1], "g", 1) != 1) _exit(17);
+      session.tell_the_job();
       // As the terminal stops a job that draws from the background, so that
       // the shell says why: SIGSTOP only where that stop is ignored.
       const int own_stop = stops_ignored ? SIGSTOP : SIGTTOU;
