@@ -17,7 +17,10 @@ add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
 
 include(${PROJECT_SOURCE_DIR}/cmake/license_text.cmake)
 square_license_text(${PROJECT_BINARY_DIR}/static-package/LICENSE LF)
-# The README names the processor the programs are for.
+# The README names the programs and the processor they are for.
+include(${PROJECT_SOURCE_DIR}/cmake/readme_programs.cmake)
+square_readme_programs("${SQUARE_PROGRAMS}" bin/ "" "" "для любого Linux на ${CMAKE_SYSTEM_PROCESSOR}"
+  "for any ${CMAKE_SYSTEM_PROCESSOR} Linux")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/static/README.in ${PROJECT_BINARY_DIR}/static-package/README @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/static-package/README ${PROJECT_BINARY_DIR}/static-package/LICENSE
   DESTINATION .)

@@ -4,6 +4,8 @@
 install(TARGETS ${SQUARE_PROGRAMS} RUNTIME DESTINATION .)
 
 # Text files with Windows line ends, for Notepad and the console's `type`.
+include(${PROJECT_SOURCE_DIR}/cmake/readme_programs.cmake)
+square_readme_programs("${SQUARE_PROGRAMS}" "" .exe ".\\" "для Windows" "for Windows")
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${PROJECT_BINARY_DIR}/windows-package/README.txt
   @ONLY NEWLINE_STYLE CRLF)
 include(${PROJECT_SOURCE_DIR}/cmake/license_text.cmake)

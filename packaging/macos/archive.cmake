@@ -60,7 +60,10 @@ endforeach()
 
 include(${PROJECT_SOURCE_DIR}/cmake/license_text.cmake)
 square_license_text(${folder}/LICENSE LF)
-# The README's command that lifts the quarantine names every program.
+# The README names every program, in its command that lifts the
+# quarantine too.
+include(${PROJECT_SOURCE_DIR}/cmake/readme_programs.cmake)
+square_readme_programs("${programs}" bin/ "" "" "для macOS" "for macOS")
 list(TRANSFORM programs PREPEND bin/ OUTPUT_VARIABLE program_files)
 list(JOIN program_files " " PROGRAM_FILES)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/macos/README.in ${folder}/README @ONLY)
