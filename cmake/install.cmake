@@ -47,9 +47,9 @@ square_license_text(${PROJECT_BINARY_DIR}/LICENSE LF)
 
 # ==== The Debian package ====
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME squarebox)
-set(CPACK_PACKAGE_VENDOR "the squarebox developers")
-set(CPACK_PACKAGE_CONTACT "squarebox developers <squarebox@example.invalid>")
+set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
+set(CPACK_PACKAGE_VENDOR "the ${PROJECT_NAME} developers")
+set(CPACK_PACKAGE_CONTACT "${PROJECT_NAME} developers <${PROJECT_NAME}@example.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Pythagorean square reading of a birth date, in a text console")
 set(CPACK_PACKAGE_DESCRIPTION
   "Two terminal programs give the numerological reading called the
