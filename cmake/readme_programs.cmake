@@ -7,8 +7,9 @@
 # (bin/squarebox, squarebox.exe) and a command starts it as <start><file>
 # (.\squarebox.exe in PowerShell):
 #   README_TITLE_RU, README_TITLE_EN  the names ("a и b", "a and b"), then
-#                                     <title_ru> or <title_en>, and a rule of
-#                                     "=" under them
+#                                     <title_ru> or <title_en>
+#   README_RULE_RU, README_RULE_EN    a rule of "=" as long, for the line
+#                                     under the title
 #   README_RUN_RU, README_RUN_EN      the commands that start them, "или"
 #                                     or "or" between them
 #   README_FILES                      the programs' files, comma-separated
@@ -18,10 +19,12 @@ function(square_readme_programs programs folder suffix start title_ru title_en)
   list(TRANSFORM files PREPEND "${start}" OUTPUT_VARIABLE commands)
   _square_readme_names(names_ru "${programs}" "и")
   _square_readme_names(names_en "${programs}" "and")
-  _square_readme_title(title "${names_ru} ${title_ru}")
-  set(README_TITLE_RU "${title}" PARENT_SCOPE)
-  _square_readme_title(title "${names_en} ${title_en}")
-  set(README_TITLE_EN "${title}" PARENT_SCOPE)
+  set(README_TITLE_RU "${names_ru} ${title_ru}" PARENT_SCOPE)
+  _square_readme_rule(rule "${names_ru} ${title_ru}")
+  set(README_RULE_RU "${rule}" PARENT_SCOPE)
+  set(README_TITLE_EN "${names_en} ${title_en}" PARENT_SCOPE)
+  _square_readme_rule(rule "${names_en} ${title_en}")
+  set(README_RULE_EN "${rule}" PARENT_SCOPE)
   list(JOIN commands "        или        " run)
   set(README_RUN_RU "${run}" PARENT_SCOPE)
   list(JOIN commands "        or        " run)
@@ -42,13 +45,13 @@ function(_square_readme_names out names and)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# The title and a rule of its length under it.  CMake counts bytes: a
-# character of the titles is ASCII or a two-byte Cyrillic letter.
-function(_square_readme_title out title)
+# A rule of "=" as long as the title.  CMake counts bytes: a character of
+# the titles is ASCII or a two-byte Cyrillic letter.
+function(_square_readme_rule out title)
   string(LENGTH "${title}" bytes)
   string(REGEX MATCHALL "[^ -~]" wide "${title}")
   list(LENGTH wide wide_bytes)
   math(EXPR characters "${bytes} - ${wide_bytes} / 2")
   string(REPEAT "=" ${characters} rule)
-  set(${out} "${title}\n${rule}" PARENT_SCOPE)
+  set(${out} "${rule}" PARENT_SCOPE)
 endfunction()

@@ -5,7 +5,11 @@
 // screen (the baseline), side by side in one run.  Prints tables; not a
 // test.
 //
-//   node page_bench.js PAGE_DIR BASELINE_DIR [LOADS]
+//   node page_bench.js PAGE_DIR BASELINE_DIR PROGRAMS_FILE EXPECTED_SCREENS [LOADS]
+//
+// PROGRAMS_FILE is the build's programs.json, whose programs it measures;
+// EXPECTED_SCREENS the web build's expected_screens, whose screens tell it
+// where each program's title and prompt stand.
 //
 // Times are taken inside the page, on its own clock (navigation starts at
 // 0).  A glyph is in the page when a renderer draws the first frame after
@@ -17,6 +21,7 @@
 // event's own time stamp.
 'use strict';
 
+const {execFileSync} = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const zlib = require('node:zlib');
@@ -24,8 +29,13 @@ const {launchChromium} = require('../../web/tools/chromium.js');
 const {copyToClipboard} = require('../../web/tools/clipboard.js');
 const {audit, CATEGORIES} = require('./audit.js');
 
-const [pageDir, baselineDir] = process.argv.slice(2, 4).map((dir) => path.resolve(dir));
-const loadsArgument = process.argv[4];
+const [pageDir, baselineDir, programsFile, expectedScreens] = process.argv.slice(2, 6).map((dir) => path.resolve(dir));
+const loadsArgument = process.argv[6];
+const PROGRAMS = JSON.parse(fs.readFileSync(programsFile, 'utf8')).programs.map((p) => p.name);
+const EXPECTED = JSON.parse(execFileSync(process.execPath, [expectedScreens], {encoding: 'utf8'}));
+// The last line of a program's screen that holds anything: a title's
+// closing line, a prompt.
+const lastLine = (program, screen) => EXPECTED[program][screen].split('\n').filter((l) => l.trim()).pop().trim();
 const LOADS = Number(loadsArgument || 10);
 const ECHOES = 10;  // keys typed on each load
 
@@ -129,7 +139,7 @@ async function measure(browser, variant) {
   }
 }
 
-// A paste of 1 MB at squarebox's date prompt, as a person pastes it
+// A paste of 1 MB at the first program's date prompt, as a person pastes it
 // (copied in another page, Shift+Insert): the longest gap between the
 // page's frames from the paste on, while the page and the program work
 // through it, and the time from a Ctrl-C pressed at once after it to the
@@ -141,11 +151,11 @@ async function pasteTimes(browser) {
   const page = await browser.newPage();
   try {
     await page.setViewport({width: 1280, height: 800});
-    await page.goto('file://' + path.join(pageDir, 'index.html') + '#squarebox');
+    await page.goto('file://' + path.join(pageDir, 'index.html') + '#' + PROGRAMS[0]);
     const rows = 'document.querySelector(\'.xterm-accessibility-tree\')?.textContent ?? \'\'';
-    await until(page, `${rows}.includes('Нажмите любую клавишу')`, 'the title');
+    await until(page, `${rows}.includes(${JSON.stringify(lastLine(PROGRAMS[0], 'title'))})`, 'the title');
     await page.keyboard.press('F1');
-    await until(page, `${rows}.includes('ДДММГГГГ):')`, 'the prompt');
+    await until(page, `${rows}.includes(${JSON.stringify(lastLine(PROGRAMS[0], 'prompt'))})`, 'the prompt');
     await page.evaluate(() => {
       window.__paste = {frames: [], ended: null};
       document.addEventListener('paste', () => {
@@ -217,7 +227,7 @@ async function main() {
   console.log('The page\'s weight (KB; gzip -9 of each file)');
   console.log(pad('file', 46) + pad('raw', 10, true) + pad('gzip', 10, true));
   const parts = {
-    'square.js': 'both programs, WebAssembly in JS',
+    'square.js': 'the programs, WebAssembly in JS',
     'xterm.js': 'terminal emulator',
     'addon-webgl.js': 'its WebGL renderer',
     'xterm.css': 'its style sheet',
@@ -253,8 +263,7 @@ async function main() {
   const browser = await launchChromium();
   try {
     const variants = [
-      {name: 'squarebox', dir: pageDir, hash: '#squarebox', toPrompt: 'F1', prompt: 'ДДММГГГГ): '},
-      {name: 'squaregrid', dir: pageDir, hash: '#squaregrid', toPrompt: 'F1', prompt: 'ДДММГГГГ: '},
+      ...PROGRAMS.map((name) => ({name, dir: pageDir, hash: '#' + name, toPrompt: 'F1', prompt: lastLine(name, 'prompt')})),
       {name: 'baseline', dir: baselineDir, hash: '', toPrompt: null, prompt: 'Введите строку: '},
     ];
     const results = Object.fromEntries(variants.map((v) => [v.name, {firstFrames: [], echoes: []}]));
@@ -270,16 +279,16 @@ async function main() {
     const frame = await frameInterval(browser);
 
     console.log(`Times (ms, median of ${LOADS} loads, ${LOADS * ECHOES} keys), against the baseline page; one frame is ${frame.toFixed(1)} ms`);
-    console.log(pad('', 26) + pad('squarebox', 11, true) + pad('squaregrid', 11, true) + pad('baseline', 11, true) + '   goal');
+    console.log(pad('', 26) + variants.map((v) => pad(v.name, 11, true)).join('') + '   goal');
     const base = results.baseline;
     const row = (label, pick, format) => console.log(pad(label, 26) +
         variants.map((v) => pad(format(pick(results[v.name]), pick(base)), 11, true)).join('') + '');
     row('navigation to first frame', (r) => median(r.firstFrames), (x) => x.toFixed(0));
-    console.log(pad('  / baseline', 26) + ['squarebox', 'squaregrid'].map((n) =>
+    console.log(pad('  / baseline', 26) + PROGRAMS.map((n) =>
         pad((median(results[n].firstFrames) / median(base.firstFrames)).toFixed(2), 11, true)).join('') +
         pad('', 11) + '   at most 1.5');
     row('key press to its glyph', (r) => median(r.echoes), (x) => x.toFixed(1));
-    console.log(pad('  - baseline', 26) + ['squarebox', 'squaregrid'].map((n) =>
+    console.log(pad('  - baseline', 26) + PROGRAMS.map((n) =>
         pad((median(results[n].echoes) - median(base.echoes)).toFixed(1), 11, true)).join('') +
         pad('', 11) + `   at most one frame (${frame.toFixed(1)})`);
     row('key press, slowest', (r) => Math.max(...r.echoes), (x) => x.toFixed(1));
@@ -287,7 +296,7 @@ async function main() {
     const pastes = [];
     for (let i = 0; i < 3; ++i) pastes.push(await pasteTimes(browser));
     console.log();
-    console.log('A paste of 1 MB at squarebox\'s prompt, then Ctrl-C (ms, median of 3)');
+    console.log(`A paste of 1 MB at ${PROGRAMS[0]}'s prompt, then Ctrl-C (ms, median of 3)`);
     console.log(pad('longest gap between frames', 30) + pad(median(pastes.map((p) => p.longestGap)).toFixed(0), 8, true) + '   goal: under 1000');
     console.log(pad('the paste to the run\'s end', 30) + pad(median(pastes.map((p) => p.toEnd)).toFixed(0), 8, true) + '   goal: under 3000');
   } finally {
