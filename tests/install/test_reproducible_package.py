@@ -200,11 +200,11 @@ class SourceTimeOutsideACheckout(unittest.TestCase):
         folder = os.path.join(installed.scratch("source-time"), "source")
         os.makedirs(os.path.join(folder, "packaging"))
         with open(os.path.join(folder, "packaging", "changelog"), "w") as f:
-            f.write("squarebox (1.0.0) unstable; urgency=medium\n\n  * An entry.\n\n"
-                    " -- squarebox developers <squarebox@example.invalid>  %s\n\n"
-                    "squarebox (0.9.0) unstable; urgency=medium\n\n  * An older entry.\n\n"
-                    " -- squarebox developers <squarebox@example.invalid>  Mon, 01 Jan 2001 00:00:00 +0000\n"
-                    % changelog_date)
+            f.write("{p} (1.0.0) unstable; urgency=medium\n\n  * An entry.\n\n"
+                    " -- {p} developers <{p}@example.invalid>  {date}\n\n"
+                    "{p} (0.9.0) unstable; urgency=medium\n\n  * An older entry.\n\n"
+                    " -- {p} developers <{p}@example.invalid>  Mon, 01 Jan 2001 00:00:00 +0000\n"
+                    .format(p=installed.PACKAGE, date=changelog_date))
         script = os.path.join(folder, "epoch.cmake")
         with open(script, "w") as f:
             f.write('include("%s/cmake/source_date_epoch.cmake")\n'
