@@ -4,12 +4,9 @@
 
 const {test} = require('node:test');
 // The harness of web/tests, on NODE_PATH (web/CMakeLists.txt).
-const {describeOnPages, expectBreakAtEachStage, expected} = require('harness.js');
+const {describeProgram} = require('harness.js');
 
-const screens = expected.squarebox;
-
-describeOnPages('squarebox in the page', (openPage) => {
-  const withPage = (body) => openPage('#squarebox', body);
+describeProgram('squarebox', ({withPage, breakAtEachStage, screens}) => {
 
   test('a full run shows each screen and ends with status 0, the last screen left standing', () =>
     withPage(async (page) => {
@@ -43,7 +40,7 @@ describeOnPages('squarebox in the page', (openPage) => {
     }));
 
   test('Ctrl-C at each stage writes ^C, ends with status 255 and keeps the screen', () =>
-    expectBreakAtEachStage(openPage, 'squarebox', [
+    breakAtEachStage([
       {keys: '', before: screens.title, after: screens.break_title},
       {keys: 'x', before: screens.prompt, after: screens.break_prompt},
       {keys: 'x0503', before: screens.prompt_0503, after: screens.break_prompt_0503},

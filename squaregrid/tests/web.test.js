@@ -4,12 +4,9 @@
 
 const {test} = require('node:test');
 // The harness of web/tests, on NODE_PATH (web/CMakeLists.txt).
-const {describeOnPages, expectBreakAtEachStage, expected} = require('harness.js');
+const {describeProgram} = require('harness.js');
 
-const screens = expected.squaregrid;
-
-describeOnPages('squaregrid in the page', (openPage) => {
-  const withPage = (body) => openPage('#squaregrid', body);
+describeProgram('squaregrid', ({withPage, breakAtEachStage, screens}) => {
 
   test('a full run shows the title, the prompt and the page, and ends with status 0', () =>
     withPage(async (page) => {
@@ -46,7 +43,7 @@ describeOnPages('squaregrid in the page', (openPage) => {
     }));
 
   test('Ctrl-C at each stage writes ^C, ends with status 255 and keeps the screen', () =>
-    expectBreakAtEachStage(openPage, 'squaregrid', [
+    breakAtEachStage([
       {keys: '', before: screens.title, after: screens.break_title},
       {keys: 'x12', before: screens.prompt_12, after: screens.break_prompt_12},
       {keys: 'x12031985\r', before: screens.page_12031985, after: screens.break_page_12031985},

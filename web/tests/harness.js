@@ -328,6 +328,18 @@ function describeOnPages(name, body) {
   });
 }
 
+// A program's own suite (its folder's tests/web.test.js): `body` is given
+// `withPage(test, viewport)`, which opens the page at the program's
+// address, `breakAtEachStage(stages)` (expectBreakAtEachStage for it) and
+// its expected `screens`.
+function describeProgram(program, body) {
+  describeOnPages(`${program} in the page`, (openPage) => body({
+    withPage: (test, viewport) => openPage('#' + program, test, viewport),
+    breakAtEachStage: (stages) => expectBreakAtEachStage(openPage, program, stages),
+    screens: expected[program],
+  }));
+}
+
 // Ctrl-C at each stage of a run of `edition`: for each stage, in a fresh
 // page, the keys that lead to it, the screen they show, and the screen
 // after Ctrl-C, which ends the run with status 255.
@@ -362,4 +374,4 @@ async function withZoomedBrowser(zoom, {width, height}, body) {
   }
 }
 
-module.exports = {describeOnPages, ENGINE, eventually, expectBreakAtEachStage, expected, PageUnderTest, PAGE_DIR, sleep, withZoomedBrowser};
+module.exports = {describeOnPages, describeProgram, ENGINE, eventually, expectBreakAtEachStage, expected, PageUnderTest, PAGE_DIR, sleep, withZoomedBrowser};
