@@ -108,12 +108,19 @@ class StaticPackage(unittest.TestCase):
                         built = f.read()
                     self.assertEqual(installed.read_page(self.unpacked("%s/%s.1.gz" % (folder, program))), built)
 
-    def test_readme_and_license_are_the_sources(self):
-        source = installed.env("SQUARE_SOURCE_DIR")
-        with open(os.path.join(source, "packaging", "static", "README.in"), "rb") as f:
-            readme = f.read().replace(b"@CMAKE_SYSTEM_PROCESSOR@", installed.env("SQUARE_PROCESSOR").encode())
+    def test_readme_is_the_built_one_and_names_every_program(self):
+        # The README as the build made it from packaging/static/README.in:
+        # every program and the processor named, nothing left to fill in.
+        with open(os.path.join(installed.env("SQUARE_BUILD_DIR"), "static-package", "README"), "rb") as f:
+            readme = f.read()
         with open(self.unpacked("README"), "rb") as f:
             self.assertEqual(f.read(), readme)
+        text = readme.decode("utf-8")
+        self.assertNotIn("@", text)
+        title = text.split("\n", 1)[0]
+        self.assertTrue(title.endswith(" на " + installed.env("SQUARE_PROCESSOR")), title)
+        for program in installed.PROGRAMS:
+            self.assertIn(program, title)
         with open(self.unpacked("LICENSE"), encoding="utf-8") as f:
             license_text = f.read()
         self.assertTrue(license_text.startswith("Copyright "), license_text[:80])
