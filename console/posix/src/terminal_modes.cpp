@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "console/posix/system_calls.hpp"
+
 namespace console::posix {
 namespace {
 
@@ -10,7 +12,7 @@ namespace {
 // background that signal is the terminal's SIGTTOU, whose handler stops the
 // job, so the next try is made in the foreground.
 bool set_modes(int fd, int when, const termios& modes) {
-  while (tcsetattr(fd, when, &modes) != 0)
+  while (system_calls.tcsetattr(fd, when, &modes) != 0)
     if (errno != EINTR) return false;
   return true;
 }

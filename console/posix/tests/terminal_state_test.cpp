@@ -29,6 +29,7 @@
 #include "console/posix/terminal.hpp"
 #include "console/testing.hpp"
 #include "pseudo_terminal.hpp"
+#include "scripted_calls.hpp"
 #include "signal_storm.hpp"
 
 using console::posix::TerminalState;
@@ -184,8 +185,8 @@ TEST(TerminalState, taking_the_terminal_back_after_a_stop_sets_raw_mode_and_asks
     const termios before = tty.modes();
     TerminalState state(tty.slave, tty.slave);
     const termios raw = tty.modes();
-    state.consume_redraw_request();
-    state.restore_from_signal();  // as a stop does
+    EXPECT_FALSE(state.consume_redraw_request());  // the first frame is drawn whole anyway
+    state.restore_from_signal();                   // as a stop does
     EXPECT_TRUE(same_modes(tty.modes(), before));
     EXPECT_FALSE(state.consume_redraw_request());
     ASSERT_TRUE(state.acquire_terminal());
@@ -278,9 +279,10 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
   struct Case {
     const char* what;
     Act act;
-    bool stops_ignored;       // SIGTTOU and SIGTTIN, as a script's job control leaves them
-    int bgs;                  // times continued in the background before fg
-    bool keys_piped = false;  // the screens on the terminal, the keys from elsewhere
+    bool stops_ignored;              // SIGTTOU and SIGTTIN, as a script's job control leaves them
+    int bgs;                         // times continued in the background before fg
+    bool keys_piped = false;         // the screens on the terminal, the keys from elsewhere
+    bool screens_elsewhere = false;  // the keys from the terminal, the screens in a file
   };
   for (const Case& each : {Case{"a frame", Act::Frame, false, 0},
                            Case{"a read", Act::Read, false, 0},
@@ -289,11 +291,13 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
                            Case{"a look for keys typed ahead with the stops ignored", Act::LookAhead, true, 0},
                            Case{"a read continued in the background twice", Act::Read, false, 2},
                            Case{"a frame with the stops ignored, continued in the background", Act::Frame, true, 1},
-                           Case{"a frame whose keys come from a pipe", Act::Frame, false, 0, true}}) {
+                           Case{"a frame whose keys come from a pipe", Act::Frame, false, 0, true},
+                           Case{"a read whose screens go to a file", Act::Read, false, 0, false, true}}) {
     SCOPED_TRACE(each.what);
     const Act act = each.act;
     const bool stops_ignored = each.stops_ignored;
     const bool keys_piped = each.keys_piped;
+    const bool screens_elsewhere = each.screens_elsewhere;
     PseudoTerminal tty;
     const pid_t leader = fork();
     ASSERT_GE(leader, 0);
@@ -312,7 +316,7 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
         if (::read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
         signal(SIGTTOU, stops_ignored ? SIG_IGN : SIG_DFL);
         signal(SIGTTIN, stops_ignored ? SIG_IGN : SIG_DFL);
-        TerminalState state(keys_piped ? -1 : ctty, ctty);
+        TerminalState state(keys_piped ? -1 : ctty, screens_elsewhere ? -1 : ctty);
         console::posix::FdTerminal terminal(ctty, &state);
         console::posix::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
         if (::write(ready[1], "r", 1) != 1) _exit(13);
@@ -333,10 +337,11 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
       setpgid(job, job);
       tcsetpgrp(ctty, job);
       char c;
+      termios shells{};
+      tcgetattr(ctty, &shells);
       if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(16);
-      termios held{};
-      tcgetattr(ctty, &held);  // the job's
       tcsetpgrp(ctty, getpgrp());
+      tcsetattr(ctty, TCSANOW, &shells);  // as a shell puts its own modes back
       // Typed ahead, for the look to find: a read from the background with
       // the stops ignored would fail (EIO).
       if (act == Act::LookAhead && ::write(tty.master, "k", 1) != 1) _exit(18);
@@ -352,7 +357,7 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
         if (WSTOPSIG(status) != own_stop) _exit(3);
         termios now{};
         tcgetattr(ctty, &now);
-        if (!same_modes(now, held)) _exit(5);  // changed from the background
+        if (!same_modes(now, shells)) _exit(5);  // changed from the background
       }
       tcsetpgrp(ctty, job);  // fg
       kill(job, SIGCONT);
@@ -539,6 +544,59 @@ TEST(TerminalState, a_wake_up_ends_one_wait_only) {
     console::posix::FdKeySource keys(keys_pipe[0], console::KeyDecoder(), false, &state);
     raise(SIGWINCH);
     raise(SIGWINCH);  // two wake-ups before the wait: it takes both
+    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Redraw));
+    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Wakeup));
+    EXPECT_EQ(console::posix::wait_readable(keys_pipe[0], state.wakeup_fd(), 0), console::KeyLoop::Waited::TimedOut);
+    close(keys_pipe[0]);
+    close(keys_pipe[1]);
+    state.restore();
+  });
+}
+
+// A mode change that a signal cuts short (EINTR: from the background, the
+// terminal's SIGTTOU, whose handler stops the job until it is in the
+// foreground again) is made again; a refusal (EIO) is not.
+TEST(TerminalModes, a_mode_change_cut_short_by_a_signal_is_made_again) {
+  PseudoTerminal tty;
+  const termios before = tty.modes();
+  console::posix::TerminalModes modes(tty.slave, true);
+  {
+    console::posix::testing::ScriptedCalls calls;
+    calls.tcsetattrs = {EINTR};
+    EXPECT_TRUE(modes.make_raw());
+    EXPECT_TRUE(modes.raw());
+  }
+  EXPECT_FALSE(same_modes(tty.modes(), before));
+  {
+    console::posix::testing::ScriptedCalls calls;
+    calls.tcsetattrs = {EINTR, EINTR};
+    EXPECT_TRUE(modes.put_back(TCSADRAIN));
+    EXPECT_FALSE(modes.raw());
+  }
+  EXPECT_TRUE(same_modes(tty.modes(), before));
+  console::posix::testing::ScriptedCalls calls;
+  calls.tcsetattrs = {EIO};
+  EXPECT_FALSE(modes.make_raw());
+  EXPECT_FALSE(modes.raw());
+  EXPECT_TRUE(same_modes(tty.modes(), before));
+}
+
+// More resizes between two waits than the self-pipe holds (a drawing held
+// up by a slow terminal while a window's edge is dragged): the handler never
+// blocks on the full pipe, and the next wait takes every wake-up.
+TEST(TerminalState, more_wake_ups_than_the_pipe_holds_never_block_the_handler) {
+  in_own_process_group([] {
+    TerminalState state(-1, -1);
+    int keys_pipe[2];
+    ASSERT_EQ(pipe(keys_pipe), 0);
+    console::posix::FdKeySource keys(keys_pipe[0], console::KeyDecoder(), false, &state);
+#ifdef F_GETPIPE_SZ
+    const int room = fcntl(state.wakeup_fd(), F_GETPIPE_SZ);
+#else
+    const int room = 1 << 17;  // more than a pipe holds elsewhere
+#endif
+    ASSERT_GT(room, 0);
+    for (int i = 0; i <= room; ++i) raise(SIGWINCH);  // a byte each
     EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Redraw));
     EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Wakeup));
     EXPECT_EQ(console::posix::wait_readable(keys_pipe[0], state.wakeup_fd(), 0), console::KeyLoop::Waited::TimedOut);
