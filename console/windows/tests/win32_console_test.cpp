@@ -5,6 +5,8 @@
 #include <chrono>
 #include <deque>
 #include <future>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -165,6 +167,59 @@ TEST(PipeKeySource, keys_waiting_are_ready_an_empty_pipe_is_not_and_the_end_come
   cut_short.close_write_end();  // before or during the wait that follows the mark's first byte
   EXPECT_EQ(key.get(), Key::of(Key::Type::Other));
   EXPECT_EQ(mark_start.next_key(), Key::of(Key::Type::StreamEnded));
+  pipe.close_write_end();
+  EXPECT_TRUE(keys.key_ready()) << "the end of the input is there to take";
+  EXPECT_EQ(keys.next_key(), Key::of(Key::Type::StreamEnded));
+}
+
+namespace {
+
+// The keys from `input` up to the end, or none if the end does not come
+// within ten seconds (the reading thread is then left to the process's end).
+std::optional<std::vector<Key>> keys_to_the_end(HANDLE input) {
+  auto promise = std::make_shared<std::promise<std::vector<Key>>>();
+  std::future<std::vector<Key>> keys = promise->get_future();
+  std::thread([input, promise] {
+    PipeKeySource source(input);
+    std::vector<Key> got;
+    for (Key key = source.next_key(); key.type != Key::Type::StreamEnded; key = source.next_key()) got.push_back(key);
+    promise->set_value(got);
+  }).detach();
+  if (keys.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return std::nullopt;
+  return keys.get();
+}
+
+}  // namespace
+
+// Keys from a file (squarebox < keys.txt) and from the NUL device
+// (squarebox < nul), which no pipe's calls can ask: each gives its bytes
+// and then its end, once.
+TEST(PipeKeySource, a_file_and_the_nul_device_give_their_keys_and_then_their_end) {
+  wchar_t folder[MAX_PATH], path[MAX_PATH];
+  ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
+  ASSERT_NE(GetTempFileNameW(folder, L"key", 0, path), 0u);
+  HANDLE file = CreateFileW(path,
+                            GENERIC_READ | GENERIC_WRITE,
+                            0,
+                            nullptr,
+                            CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                            nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ASSERT_NE(WriteFile(file, "ab", 2, &written, nullptr), 0);
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  {
+    PipeKeySource keys(file);
+    EXPECT_TRUE(keys.key_ready());
+  }
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  EXPECT_EQ(keys_to_the_end(file), (std::vector<Key>{Key::character('a'), Key::character('b')}));
+  CloseHandle(file);
+  HANDLE nul =
+      CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(nul, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(keys_to_the_end(nul), std::vector<Key>{});
 }
 
 // The drain at the end of a run waits on the console's input handle, which
