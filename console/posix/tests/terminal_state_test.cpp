@@ -337,14 +337,20 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
       setpgid(job, job);
       tcsetpgrp(ctty, job);
       char c;
-      termios shells{};
-      tcgetattr(ctty, &shells);
       if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(16);
+      termios shells{};
+      tcgetattr(ctty, &shells);  // the job's
       tcsetpgrp(ctty, getpgrp());
-      tcsetattr(ctty, TCSANOW, &shells);  // as a shell puts its own modes back
-      // Typed ahead, for the look to find: a read from the background with
-      // the stops ignored would fail (EIO).
-      if (act == Act::LookAhead && ::write(tty.master, "k", 1) != 1) _exit(18);
+      // As a shell puts its own modes back (a line editor's: a key at a
+      // time, with output processing), which only the job's raw mode tells
+      // apart from the job's.
+      shells.c_oflag |= OPOST;
+      tcsetattr(ctty, TCSANOW, &shells);
+      // Typed ahead, for the look to find, and there before the job looks: a
+      // read from the background with the stops ignored would fail (EIO).
+      if (act == Act::LookAhead && (::write(tty.master, "k", 1) != 1 ||
+                                    console::posix::wait_readable(ctty, -1, 5000) != console::KeyLoop::Waited::Input))
+        _exit(18);
       if (::write(go[1], "g", 1) != 1) _exit(17);
       // As the terminal stops a job that draws from the background, so that
       // the shell says why: SIGSTOP only where that stop is ignored.
