@@ -270,7 +270,11 @@ class Sizes(unittest.TestCase):
                 pane.expect_screen((lines + [prompt.rstrip(" ")])[-25:])
                 pane.type("1203")
                 pane.expect_screen((lines + [prompt + "1203"])[-25:])
-                pane.type("1985\r" + {"squarebox": "kk", "squaregrid": "k"}[program])
+                # Past the row's end, the terminal wraps the echo.
+                typed = prompt + "1203" + "1985" + "9" * (80 - len(prompt))
+                pane.type(typed[len(prompt) + 4:])
+                pane.expect_screen((lines + [typed[:80], typed[80:]])[-25:])
+                pane.type("\r" + {"squarebox": "kk", "squaregrid": "k"}[program])
                 self.assertEqual(pane.wait_exit(timeout=30), 0)
 
 

@@ -33,29 +33,26 @@ void TextDumpDisplay::line_wait(const Screen& screen) {
     out_.write(above);
     last_ = std::move(text);
   }
-  line_row_ = screen.cursor_row();
-  shown_ = up_to_cursor(screen);
-  prompt_length_ = shown_.size();
-  out_.write(cp866::to_utf8(shown_));
+  reading_ = true;
+  prompt_ = up_to_cursor(screen);
+  line_.clear();
+  show(prompt_);
 }
 
-// While the cursor stays on the row of the line read, what was typed there
-// since is written; past the row's end the next page shows the rest.
-void TextDumpDisplay::echo(const Screen& screen) {
-  if (screen.cursor_row() != line_row_) {  // no line read under way (0), or it wrapped
-    end_line();
-    return;
-  }
-  show(up_to_cursor(screen));
+// A tab shows as one blank, as on the screen.
+void TextDumpDisplay::line_edited(std::string_view line, bool) {
+  line_.assign(line);
+  std::replace(line_.begin(), line_.end(), '\t', ' ');
 }
 
-// Keys typed ahead were never shown at a frame: the row as the line read
-// left it, the prompt whole, then the line's end.
-void TextDumpDisplay::line_done(const Screen& screen) {
-  if (line_row_ != 0) {
-    const std::string_view row = screen.row(line_row_);
-    show(std::string(row.substr(0, std::max(row.find_last_not_of(' ') + 1, prompt_length_))));  // npos + 1 == 0
-  }
+// What is typed is written when the line read waits for the next key.
+void TextDumpDisplay::echo() {
+  if (reading_) show(prompt_ + line_);
+}
+
+// Keys typed ahead were never shown at a wait: the line whole, then its end.
+void TextDumpDisplay::line_done(const Screen&) {
+  echo();
   end_line();
 }
 
@@ -75,7 +72,7 @@ void TextDumpDisplay::show(const std::string& now) {
 // The terminal's cursor goes to the next line, unless nothing stands before it.
 void TextDumpDisplay::end_line() {
   if (!shown_.empty()) out_.write("\n");
-  line_row_ = 0;
+  reading_ = false;
   shown_.clear();
 }
 
