@@ -207,7 +207,13 @@ TEST(PipeKeySource, a_file_and_the_nul_device_give_their_keys_and_then_their_end
                             nullptr);
   ASSERT_NE(file, INVALID_HANDLE_VALUE);
   DWORD written = 0;
-  ASSERT_NE(WriteFile(file, "ab", 2, &written, nullptr), 0);
+  ASSERT_NE(WriteFile(file,
+                      "\xEF\xBB\xBF"
+                      "ab",
+                      5,
+                      &written,
+                      nullptr),
+            0);  // a UTF-8 mark first
   SetFilePointer(file, 0, nullptr, FILE_BEGIN);
   {
     PipeKeySource keys(file);
@@ -220,6 +226,28 @@ TEST(PipeKeySource, a_file_and_the_nul_device_give_their_keys_and_then_their_end
       CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(nul, INVALID_HANDLE_VALUE);
   EXPECT_EQ(keys_to_the_end(nul), std::vector<Key>{});
+}
+
+// A handle that tells nothing of what it holds (a device, a FIFO under
+// wine; here a mailslot, whose reads wait for a message) is not read by a
+// look for keys: the look would wait there.  A read for a key takes what
+// comes.
+TEST(PipeKeySource, a_look_for_keys_never_reads_a_handle_that_cannot_say_what_it_holds) {
+  const wchar_t* name = L"\\\\.\\mailslot\\squarebox_keys_test";
+  HANDLE slot = CreateMailslotW(name, 0, MAILSLOT_WAIT_FOREVER, nullptr);
+  ASSERT_NE(slot, INVALID_HANDLE_VALUE);
+  HANDLE writer = CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  PipeKeySource keys(slot);
+  std::future<bool> ready = std::async(std::launch::async, [&] { return keys.key_ready(); });
+  const bool in_time = ready.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  DWORD written = 0;
+  ASSERT_NE(WriteFile(writer, "a", 1, &written, nullptr), 0);  // ends a read that waits, and with it the test
+  ASSERT_TRUE(in_time) << "a look read the mailslot and waited";
+  EXPECT_FALSE(ready.get());
+  EXPECT_EQ(keys.next_key(), Key::character('a'));
+  CloseHandle(writer);
+  CloseHandle(slot);
 }
 
 // The drain at the end of a run waits on the console's input handle, which
