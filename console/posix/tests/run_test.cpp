@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/program.hpp"
 #include "pseudo_terminal.hpp"
@@ -29,11 +30,19 @@ std::string read_up_to(const PseudoTerminal& tty, std::string_view marker) {
   return got.size() >= marker.size() ? got.substr(0, got.size() - marker.size()) : "(no marker) " + got;
 }
 
+std::vector<int> open_descriptors() {
+  std::vector<int> open;
+  for (int fd = 0; fd < 256; ++fd)
+    if (fcntl(fd, F_GETFD) != -1) open.push_back(fd);
+  return open;
+}
+
 }  // namespace
 
 // The screens go to the controlling terminal (/dev/tty) when the keys come
 // from it; keys from another terminal (squarebox < /dev/pts/5 > file) draw
 // nothing on the controlling one, which may be another user's session.
+// Whatever the run opened is closed when it returns.
 TEST(RunAsMain, with_output_to_a_file_screens_go_to_the_controlling_terminal_only_when_it_has_the_keys) {
   for (const bool keys_from_it : {true, false}) {
     SCOPED_TRACE(keys_from_it ? "keys from the controlling terminal" : "keys from another terminal");
@@ -50,13 +59,17 @@ TEST(RunAsMain, with_output_to_a_file_screens_go_to_the_controlling_terminal_onl
       const int keys = keys_from_it ? ctty : ::open(other.path.c_str(), O_RDWR | O_NOCTTY);
       const int file = ::open("/dev/null", O_WRONLY);
       if (ctty < 0 || keys < 0 || file < 0 || dup2(keys, STDIN_FILENO) < 0 || dup2(file, STDOUT_FILENO) < 0) _exit(10);
+      for (const int fd : {ctty, keys, file}) close(fd);  // the terminal stays the controlling one
       setenv("TERM", "xterm", 1);
-      _exit(console::run_as_main([](console::Console& console) { console.wait_key(); }, "run_test"));
+      const std::vector<int> before = open_descriptors();
+      const int status = console::run_as_main([](console::Console& console) { console.wait_key(); }, "run_test");
+      if (open_descriptors() != before) _exit(11);
+      _exit(status);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_EQ(WEXITSTATUS(status), 0) << "10: set-up; 11: a descriptor left open";
     constexpr std::string_view kMarker = "\x01marker";
     ASSERT_EQ(::write(controlling.slave, kMarker.data(), kMarker.size()), static_cast<ssize_t>(kMarker.size()));
     const std::string drawn = read_up_to(controlling, kMarker);
