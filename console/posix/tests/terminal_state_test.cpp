@@ -196,6 +196,46 @@ TEST(TerminalState, taking_the_terminal_back_after_a_stop_sets_raw_mode_and_asks
   });
 }
 
+// Each stop gives the terminal back, not only the first: the stop's own
+// handler is there again once the job is continued.
+TEST(TerminalState, every_stop_gives_the_terminal_back) {
+  PseudoTerminal tty;
+  const termios before = tty.modes();
+  const pid_t job = fork();
+  ASSERT_GE(job, 0);
+  if (job == 0) {
+    alarm(10);
+    setpgid(0, 0);
+    TerminalState state(tty.slave, tty.slave);            // not the controlling terminal: always in the foreground
+    for (int stop = 0; stop < 2; ++stop) raise(SIGTSTP);  // stops here until continued
+    state.restore();
+    _exit(0);
+  }
+  // However the test ends, the job goes with it; only the job (its pid is
+  // positive here), never a group or every process.
+  struct Reaped {
+    pid_t job;
+    bool done = false;
+    ~Reaped() {
+      if (done || job <= 0) return;
+      kill(job, SIGKILL);
+      waitpid(job, nullptr, 0);
+    }
+  } reaped{job};
+  for (int stop = 0; stop < 2; ++stop) {
+    SCOPED_TRACE(stop == 0 ? "the first stop" : "the second stop");
+    int status = 0;
+    ASSERT_EQ(waitpid(job, &status, WUNTRACED), job);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    EXPECT_TRUE(same_modes(tty.modes(), before));
+    kill(job, SIGCONT);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(job, &status, 0), job);
+  reaped.done = true;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 // A resize and a resume are the program's to see even where whoever
 // started it ignored them: neither ends it, and both mean a redraw.
 TEST(TerminalState, a_resize_or_a_resume_ignored_at_the_start_still_asks_for_a_redraw) {
