@@ -73,10 +73,9 @@ void hold(int fd) {
   // The lowest free number, which is fd: the ones below it are open or held.
   const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
   if (held <= fd) return;
-  // fd is free, so only a signal could cut dup2 short; failed, fd stays
-  // closed, and its reads and writes fail with EBADF all the same.
-  while (dup2(held, fd) < 0 && errno == EINTR) {
-  }
+  // Failed, fd stays closed, and its reads and writes fail with EBADF all
+  // the same.  (Onto a free descriptor, no signal cuts dup2 short.)
+  dup2(held, fd);
   ::close(held);
 }
 

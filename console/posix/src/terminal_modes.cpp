@@ -20,7 +20,7 @@ bool set_modes(int fd, int when, const termios& modes) {
 }  // namespace
 
 TerminalModes::TerminalModes(int fd, bool drawn_on) : fd_(fd) {
-  if (fd_ < 0 || tcgetattr(fd_, &saved_) != 0) return;
+  if (tcgetattr(fd_, &saved_) != 0) return;  // -1 too
   known_ = true;
   raw_ = saved_;
   // Every input flag that changes or drops bytes is off, whatever an

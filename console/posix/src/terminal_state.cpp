@@ -122,14 +122,14 @@ void TerminalState::reacquire_from_signal() {
   request_redraw();
 }
 
+// Each step is done once: called again, it finds nothing left to do.  The
+// restore sequence is kept: no handler is left to write it.
 void TerminalState::restore() {
-  if (restored_) return;
   restored_ = 1;
   // Refused (the terminal hung up), there is no terminal left to put back.
   if (modes_.raw() && in_foreground()) modes_.put_back(TCSADRAIN);
   modes_.let_go();
   handlers_.put_back();
-  sequence_.clear();
   g_active.store(nullptr);
 }
 

@@ -651,3 +651,29 @@ TEST(TerminalState, more_wake_ups_than_the_pipe_holds_never_block_the_handler) {
     state.restore();
   });
 }
+
+// What a signal writes first: the sequence last set, whole, and at most
+// its first 64 bytes; nothing once it is set empty.
+TEST(RestoreSequence, a_signal_writes_the_sequence_last_set_and_at_most_64_bytes) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  const auto written = [&](const console::posix::RestoreSequence& sequence) {
+    sequence.write_to(fds[1]);
+    char buffer[128];
+    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  };
+  console::posix::RestoreSequence sequence;
+  EXPECT_EQ(written(sequence), "");
+  sequence.set("\x1b[?7h\x1b[?25h");
+  EXPECT_EQ(written(sequence), "\x1b[?7h\x1b[?25h");
+  sequence.set("\x1b[?7h");
+  EXPECT_EQ(written(sequence), "\x1b[?7h");
+  sequence.set(std::string(64, 'a') + "b");
+  EXPECT_EQ(written(sequence), std::string(64, 'a'));
+  sequence.set("");
+  EXPECT_EQ(written(sequence), "");
+  close(fds[0]);
+  close(fds[1]);
+}
