@@ -165,6 +165,10 @@ TEST(TerminalState, restore_puts_back_every_signal_disposition) {
       sigaction(SIGUSR2, nullptr, &during);
       EXPECT_NE(during.sa_handler, some_handler);  // the state's own while it runs
       state.restore();
+      // The caller's to change once the run is over: the state's end (a
+      // restore() again) keeps the change.
+      ASSERT_EQ(sigaction(SIGUSR1, &mine, &before[SIGUSR1]), 0);
+      sigaction(SIGUSR1, nullptr, &before[SIGUSR1]);
     }
     for (int sig = 1; sig < NSIG; ++sig) {
       struct sigaction after {};
@@ -196,44 +200,86 @@ TEST(TerminalState, taking_the_terminal_back_after_a_stop_sets_raw_mode_and_asks
   });
 }
 
-// Each stop gives the terminal back, not only the first: the stop's own
-// handler is there again once the job is continued.
+namespace {
+
+// Runs `body` in a child process of a group of its own, and gives it to
+// `watch`; however the test ends, a child not yet reaped is killed and
+// reaped.  Only the child: while unreaped its pid is no other process's,
+// and it is positive here, never a group or every process.
+void in_child(const std::function<void()>& body, const std::function<void(pid_t)>& watch) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(10);
+    setpgid(0, 0);
+    body();
+    _exit(0);
+  }
+  struct Reaped {
+    pid_t child;
+    ~Reaped() {
+      if (child <= 0 || waitpid(child, nullptr, WNOHANG) != 0) return;  // reaped already, or now
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
+  } reaped{child};
+  watch(child);
+}
+
+}  // namespace
+
+// Each stop gives the terminal back, whichever signal it is (a kill from
+// another process in the foreground), and not only the first: the stop's
+// own handler is there again once the job is continued.
 TEST(TerminalState, every_stop_gives_the_terminal_back) {
   PseudoTerminal tty;
   const termios before = tty.modes();
-  const pid_t job = fork();
-  ASSERT_GE(job, 0);
-  if (job == 0) {
-    alarm(10);
-    setpgid(0, 0);
-    TerminalState state(tty.slave, tty.slave);            // not the controlling terminal: always in the foreground
-    for (int stop = 0; stop < 2; ++stop) raise(SIGTSTP);  // stops here until continued
-    state.restore();
-    _exit(0);
+  const int stops[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGTSTP};
+  in_child(
+      [&] {
+        TerminalState state(tty.slave, tty.slave);  // not the controlling terminal: always in the foreground
+        for (const int sig : stops) raise(sig);     // stops here until continued
+        state.restore();
+      },
+      [&](pid_t job) {
+        for (const int sig : stops) {
+          SCOPED_TRACE(strsignal(sig));
+          int status = 0;
+          ASSERT_EQ(waitpid(job, &status, WUNTRACED), job);
+          ASSERT_TRUE(WIFSTOPPED(status));
+          EXPECT_TRUE(same_modes(tty.modes(), before));
+          kill(job, SIGCONT);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(job, &status, 0), job);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      });
+}
+
+// A signal that ends the program writes the restore sequence, puts the
+// modes back, and then ends it as the signal's default action would, so
+// that the shell sees 128+n.
+TEST(TerminalState, an_ending_signal_puts_the_terminal_back_and_ends_the_program_by_that_signal) {
+  for (const int sig : {SIGHUP, SIGTERM, static_cast<int>(SIGRTMIN)}) {
+    SCOPED_TRACE(strsignal(sig));
+    PseudoTerminal tty;
+    const termios before = tty.modes();
+    in_child(
+        [&] {
+          TerminalState state(tty.slave, tty.slave);
+          state.set_restore_sequence("\x1b[?7h");
+          raise(sig);
+          _exit(1);  // went on
+        },
+        [&](pid_t job) {
+          int status = 0;
+          ASSERT_EQ(waitpid(job, &status, 0), job);
+          ASSERT_TRUE(WIFSIGNALED(status)) << "ended with status " << WEXITSTATUS(status);
+          EXPECT_EQ(WTERMSIG(status), sig);
+          EXPECT_TRUE(same_modes(tty.modes(), before));
+          EXPECT_EQ(tty.typed_back("\x1b[?7h"), "\x1b[?7h");
+        });
   }
-  // However the test ends, the job goes with it; only the job (its pid is
-  // positive here), never a group or every process.
-  struct Reaped {
-    pid_t job;
-    bool done = false;
-    ~Reaped() {
-      if (done || job <= 0) return;
-      kill(job, SIGKILL);
-      waitpid(job, nullptr, 0);
-    }
-  } reaped{job};
-  for (int stop = 0; stop < 2; ++stop) {
-    SCOPED_TRACE(stop == 0 ? "the first stop" : "the second stop");
-    int status = 0;
-    ASSERT_EQ(waitpid(job, &status, WUNTRACED), job);
-    ASSERT_TRUE(WIFSTOPPED(status));
-    EXPECT_TRUE(same_modes(tty.modes(), before));
-    kill(job, SIGCONT);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(job, &status, 0), job);
-  reaped.done = true;
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // A resize and a resume are the program's to see even where whoever
