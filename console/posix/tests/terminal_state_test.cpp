@@ -9,6 +9,7 @@
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/wait.h>
@@ -17,11 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -722,4 +725,77 @@ TEST(RestoreSequence, a_signal_writes_the_sequence_last_set_and_at_most_64_bytes
   EXPECT_EQ(written(sequence), "");
   close(fds[0]);
   close(fds[1]);
+}
+
+namespace {
+
+// What a signal would write each time set() is stopped by a fault on a page
+// that its bytes go to; the page is then made writable, and set() goes on.
+struct Fault {
+  const console::posix::RestoreSequence* sequence;
+  int out;
+  char* pages;
+  std::size_t page_size;
+};
+Fault g_fault{};
+
+void on_fault(int, siginfo_t* info, void*) {
+  char* at = static_cast<char*>(info->si_addr);
+  if (at < g_fault.pages || at >= g_fault.pages + 2 * g_fault.page_size) {
+    signal(SIGSEGV, SIG_DFL);  // a fault of its own: the test crashes
+    return;
+  }
+  g_fault.sequence->write_to(g_fault.out);
+  char* page = g_fault.pages + (at < g_fault.pages + g_fault.page_size ? 0 : g_fault.page_size);
+  mprotect(page, g_fault.page_size, PROT_READ | PROT_WRITE);
+}
+
+}  // namespace
+
+// A signal that comes while a new sequence is being set writes the old one
+// or the new one, whole, never a mix of the two.  Here the signals are
+// faults on two read-only pages that the sequence lies across, each
+// stopping set() part of the way through; the first of its buffers is
+// split between them at every place, for copies of a few sizes, so that
+// wherever the copy's own stores divide, one split falls between two.
+TEST(RestoreSequence, a_signal_while_a_sequence_is_set_writes_the_old_or_the_new_one_whole) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* memory = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(memory, MAP_FAILED);
+  char* pages = static_cast<char*>(memory);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  struct sigaction fault {
+  }, previous{};
+  fault.sa_sigaction = on_fault;
+  fault.sa_flags = SA_SIGINFO;
+  sigemptyset(&fault.sa_mask);
+  char buffer[4096];
+  for (const std::size_t size : {std::size_t{3}, std::size_t{40}, std::size_t{64}}) {
+    const std::string old_bytes(size, 'o'), new_bytes(size, 'n');
+    for (std::size_t split = 1; split < size; ++split) {
+      SCOPED_TRACE(std::to_string(size) + " bytes, " + std::to_string(split) + " on the first page");
+      ASSERT_EQ(mprotect(pages, 2 * page, PROT_READ | PROT_WRITE), 0);
+      auto* sequence = new (pages + page - split) console::posix::RestoreSequence;
+      sequence->set(std::string(size, 'x'));
+      sequence->set(old_bytes);  // in the buffer across the pages
+      g_fault = {sequence, fds[1], pages, page};
+      ASSERT_EQ(sigaction(SIGSEGV, &fault, &previous), 0);
+      ASSERT_EQ(mprotect(pages, 2 * page, PROT_READ), 0);
+      sequence->set(new_bytes);
+      sigaction(SIGSEGV, &previous, nullptr);
+      std::string during;
+      for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        during.append(buffer, static_cast<std::size_t>(n));
+      ASSERT_FALSE(during.empty()) << "set() was never stopped";
+      for (std::size_t at = 0; at < during.size(); at += size) {
+        const std::string written = during.substr(at, size);
+        EXPECT_TRUE(written == old_bytes || written == new_bytes) << written;
+      }
+    }
+  }
+  close(fds[0]);
+  close(fds[1]);
+  munmap(memory, 2 * page);
 }
