@@ -765,6 +765,16 @@ TEST(RestoreSequence, a_signal_while_a_sequence_is_set_writes_the_old_or_the_new
   char* pages = static_cast<char*>(memory);
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
+  struct Cleanup {  // however the test ends
+    void* memory;
+    std::size_t size;
+    int fds[2];
+    ~Cleanup() {
+      munmap(memory, size);
+      close(fds[0]);
+      close(fds[1]);
+    }
+  } cleanup{memory, 2 * page, {fds[0], fds[1]}};
   fcntl(fds[0], F_SETFL, O_NONBLOCK);
   struct sigaction fault {
   }, previous{};
@@ -782,9 +792,10 @@ TEST(RestoreSequence, a_signal_while_a_sequence_is_set_writes_the_old_or_the_new
       sequence->set(old_bytes);  // in the buffer across the pages
       g_fault = {sequence, fds[1], pages, page};
       ASSERT_EQ(sigaction(SIGSEGV, &fault, &previous), 0);
-      ASSERT_EQ(mprotect(pages, 2 * page, PROT_READ), 0);
-      sequence->set(new_bytes);
+      const bool read_only = mprotect(pages, 2 * page, PROT_READ) == 0;
+      if (read_only) sequence->set(new_bytes);
       sigaction(SIGSEGV, &previous, nullptr);
+      ASSERT_TRUE(read_only);
       std::string during;
       for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
         during.append(buffer, static_cast<std::size_t>(n));
@@ -795,7 +806,4 @@ TEST(RestoreSequence, a_signal_while_a_sequence_is_set_writes_the_old_or_the_new
       }
     }
   }
-  close(fds[0]);
-  close(fds[1]);
-  munmap(memory, 2 * page);
 }
