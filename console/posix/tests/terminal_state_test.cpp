@@ -97,8 +97,17 @@ TEST(TerminalState, raw_mode_passes_every_byte_as_typed_whatever_was_left_on) {
     // Anything echoed would be at the far end before what is written after.
     ASSERT_EQ(write(tty.slave, "m", 1), 1);
     EXPECT_EQ(tty.typed_back("m"), "m");
-    // No pseudo-terminal sends a break: that it would be no signal shows in the modes alone.
-    EXPECT_EQ(tty.modes().c_iflag & BRKINT, 0u);
+    // What no test here can make happen shows in the modes alone: no
+    // pseudo-terminal sends a break, and it would be no signal; Ctrl-V and
+    // Ctrl-O are keys on the BSDs too, where IEXTEN takes them even a byte
+    // at a time; and a read that another reader of the terminal (squarebox |
+    // less) beat to the bytes waits for the next one instead of returning
+    // none, which would read as the end of the input.
+    const termios raw = tty.modes();
+    EXPECT_EQ(raw.c_iflag & BRKINT, 0u);
+    EXPECT_EQ(raw.c_lflag & IEXTEN, 0u);
+    EXPECT_EQ(raw.c_cc[VMIN], 1);
+    EXPECT_EQ(raw.c_cc[VTIME], 0);
     state.restore();
     EXPECT_TRUE(same_modes(tty.modes(), left));
   });
