@@ -765,8 +765,9 @@ void on_fault(int, siginfo_t* info, void*) {
 // or the new one, whole, never a mix of the two.  Here the signals are
 // faults on two read-only pages that the sequence lies across, each
 // stopping set() part of the way through; the first of its buffers is
-// split between them at every place, for copies of a few sizes, so that
-// wherever the copy's own stores divide, one split falls between two.
+// split between them at every place the sequence's alignment allows, for
+// copies of two sizes, so that one split falls between two of the copy's
+// own stores.
 TEST(RestoreSequence, a_signal_while_a_sequence_is_set_writes_the_old_or_the_new_one_whole) {
   const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   void* memory = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -791,9 +792,10 @@ TEST(RestoreSequence, a_signal_while_a_sequence_is_set_writes_the_old_or_the_new
   fault.sa_flags = SA_SIGINFO;
   sigemptyset(&fault.sa_mask);
   char buffer[4096];
-  for (const std::size_t size : {std::size_t{3}, std::size_t{40}, std::size_t{64}}) {
+  constexpr std::size_t kAlignment = alignof(console::posix::RestoreSequence);
+  for (const std::size_t size : {std::size_t{40}, std::size_t{64}}) {
     const std::string old_bytes(size, 'o'), new_bytes(size, 'n');
-    for (std::size_t split = 1; split < size; ++split) {
+    for (std::size_t split = kAlignment; split < size; split += kAlignment) {
       SCOPED_TRACE(std::to_string(size) + " bytes, " + std::to_string(split) + " on the first page");
       ASSERT_EQ(mprotect(pages, 2 * page, PROT_READ | PROT_WRITE), 0);
       auto* sequence = new (pages + page - split) console::posix::RestoreSequence;
