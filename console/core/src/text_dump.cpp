@@ -35,8 +35,7 @@ void TextDumpDisplay::line_wait(const Screen& screen) {
   }
   reading_ = true;
   prompt_ = up_to_cursor(screen);
-  line_.clear();
-  show(prompt_);
+  show(prompt_);  // line_edited gives the line, empty, next
 }
 
 // A tab shows as one blank, as on the screen.

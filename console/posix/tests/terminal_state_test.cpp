@@ -83,6 +83,7 @@ TEST(TerminalState, raw_mode_passes_every_byte_as_typed_whatever_was_left_on) {
     // Flags an earlier program may leave on (stty igncr, inlcr, istrip, iuclc),
     // and those on by default.
     left.c_iflag |= IGNCR | INLCR | ICRNL | ISTRIP | IXON | BRKINT;
+    left.c_oflag |= OPOST | OCRNL;  // stty ocrnl: the screens' CR would be sent as LF
 #ifdef IUCLC
     left.c_iflag |= IUCLC;
 #endif
@@ -94,9 +95,10 @@ TEST(TerminalState, raw_mode_passes_every_byte_as_typed_whatever_was_left_on) {
     // are keys, not signals, flow control or a quote.
     const std::string typed = "A\r\n\xD0\x96\x03\x1a\x1c\x13\x11\x16z";
     EXPECT_EQ(tty.typed_through(typed), typed);
-    // Anything echoed would be at the far end before what is written after.
-    ASSERT_EQ(write(tty.slave, "m", 1), 1);
-    EXPECT_EQ(tty.typed_back("m"), "m");
+    // Anything echoed would be at the far end before what is written after,
+    // and what is written reaches it as written.
+    ASSERT_EQ(write(tty.slave, "m\r\n", 3), 3);
+    EXPECT_EQ(tty.typed_back("m\r\n"), "m\r\n");
     // What no test here can make happen shows in the modes alone: no
     // pseudo-terminal sends a break, and it would be no signal; Ctrl-V and
     // Ctrl-O are keys on the BSDs too, where IEXTEN takes them even a byte
