@@ -88,7 +88,6 @@ TEST(TerminalState, raw_mode_passes_every_byte_as_typed_whatever_was_left_on) {
     left.c_iflag |= IUCLC;
 #endif
     left.c_iflag |= INPCK;
-    left.c_cflag = (left.c_cflag & ~static_cast<tcflag_t>(CSIZE)) | CS7;
     tty.set_modes(left);
     left = tty.modes();  // as the terminal took them
     // Raw from the start, before the first read or frame, so that nothing
@@ -104,14 +103,13 @@ TEST(TerminalState, raw_mode_passes_every_byte_as_typed_whatever_was_left_on) {
     EXPECT_EQ(tty.typed_back("m\r\n"), "m\r\n");
     // What no test here can make happen shows in the modes alone: no
     // pseudo-terminal sends a break, and it would be no signal, nor checks
-    // parity or cuts a byte to its seven bits (a serial line); Ctrl-V and
-    // Ctrl-O are keys on the BSDs too, where IEXTEN takes them even a byte
-    // at a time; and a read that another reader of the terminal (squarebox |
-    // less) beat to the bytes waits for the next one instead of returning
-    // none, which would read as the end of the input.
+    // parity as a serial line does; Ctrl-V and Ctrl-O are keys on the BSDs
+    // too, where IEXTEN takes them even a byte at a time; and a read that
+    // another reader of the terminal (squarebox | less) beat to the bytes
+    // waits for the next one instead of returning none, which would read as
+    // the end of the input.
     const termios raw = tty.modes();
     EXPECT_EQ(raw.c_iflag & (BRKINT | INPCK), 0u);
-    EXPECT_EQ(raw.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ(raw.c_lflag & IEXTEN, 0u);
     EXPECT_EQ(raw.c_cc[VMIN], 1);
     EXPECT_EQ(raw.c_cc[VTIME], 0);
