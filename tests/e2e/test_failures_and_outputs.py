@@ -131,16 +131,18 @@ class OutputElsewhere(TerminalTestCase):
                     self.assertEqual(f.read(), "".join("\n".join(p) + "\n\f\n" for p in pages))
 
     @unittest.skipIf(WINDOWS, "TERM and signals are Unix's")
-    def test_without_term_the_screens_are_drawn(self):
-        # Only TERM=dumb asks for the text alone; no TERM at all is no such request.
+    def test_without_term_or_with_a_name_that_begins_with_dumb_the_screens_are_drawn(self):
+        # Only TERM=dumb asks for the text alone; no TERM at all is no such
+        # request, nor an ANSI terminal whose name begins with "dumb".
         pages = model_screens([SQUAREGRID], RUNS["squaregrid"])
-        with Pane(["env", "-u", "TERM", SQUAREGRID]) as pane:
-            pane.expect_screen(pages[0])
-            pane.type("x12031985\r")
-            pane.expect_screen(pages[1])
-            pane.type("k")
-            self.assertEqual(pane.wait_exit(), 0)
-            self.assert_terminal_restored(pane)
+        for term in [["-u", "TERM"], ["TERM=dumb-emacs-ansi"]]:
+            with self.subTest(term=term), Pane(["env"] + term + [SQUAREGRID]) as pane:
+                pane.expect_screen(pages[0])
+                pane.type("x12031985\r")
+                pane.expect_screen(pages[1])
+                pane.type("k")
+                self.assertEqual(pane.wait_exit(), 0)
+                self.assert_terminal_restored(pane)
 
     @unittest.skipIf(WINDOWS, "TERM and signals are Unix's")
     def test_keys_from_a_pipe_and_a_signal_at_a_terminal_put_the_terminal_back(self):
