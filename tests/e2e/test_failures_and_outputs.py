@@ -126,13 +126,15 @@ class OutputElsewhere(TerminalTestCase):
                     self.assertEqual(f.read(), "".join("\n".join(p) + "\n\f\n" for p in pages))
 
     @unittest.skipIf(WINDOWS, "TERM and signals are Unix's")
-    def test_without_term_the_screens_are_drawn(self):
-        # Only TERM=dumb asks for the text alone; no TERM at all is no such request.
+    def test_without_term_or_with_a_name_that_begins_with_dumb_the_screens_are_drawn(self):
+        # Only TERM=dumb asks for the text alone; no TERM at all is no such
+        # request, nor an ANSI terminal whose name begins with "dumb".
         for program, path in PROGRAMS.items():
-            with self.subTest(program=program), Pane(["env", "-u", "TERM", path]) as pane:
-                walk_stages(pane, [path], STAGES[program][1], RUNS[program])
-                self.assertEqual(pane.wait_exit(), 0)
-                self.assert_terminal_restored(pane)
+            for term in [["-u", "TERM"], ["TERM=dumb-emacs-ansi"]]:
+                with self.subTest(program=program, term=term), Pane(["env"] + term + [path]) as pane:
+                    walk_stages(pane, [path], STAGES[program][1], RUNS[program])
+                    self.assertEqual(pane.wait_exit(), 0)
+                    self.assert_terminal_restored(pane)
 
     @unittest.skipIf(WINDOWS, "TERM and signals are Unix's")
     def test_keys_from_a_pipe_and_a_signal_at_a_terminal_put_the_terminal_back(self):
@@ -257,7 +259,11 @@ class Sizes(unittest.TestCase):
                 pane.expect_screen((lines + [prompt.rstrip(" ")])[-25:])
                 pane.type(date[:4])
                 pane.expect_screen((lines + [prompt + date[:4]])[-25:])
-                pane.type(RUNS[program][len(before) + 4:])
+                # Past the row's end, the terminal wraps the echo.
+                typed = prompt + date + "9" * (80 - len(prompt))
+                pane.type(typed[len(prompt) + 4 :])
+                pane.expect_screen((lines + [typed[:80], typed[80:]])[-25:])
+                pane.type(RUNS[program][len(before) + len(date) :])
                 self.assertEqual(pane.wait_exit(timeout=30), 0)
 
 

@@ -33,31 +33,24 @@ void TextDumpDisplay::line_wait(const Screen& screen) {
     out_.write(above);
     last_ = std::move(text);
   }
-  line_row_ = screen.cursor_row();
-  shown_ = up_to_cursor(screen);
-  prompt_length_ = shown_.size();
-  out_.write(cp866::to_utf8(shown_));
+  reading_ = true;
+  prompt_ = up_to_cursor(screen);
+  show(prompt_);  // line_edited gives the line, empty, next
 }
 
-// While the cursor stays on the row of the line read, what was typed there
-// since is written; past the row's end the next page shows the rest.
-void TextDumpDisplay::echo(const Screen& screen) {
-  if (screen.cursor_row() != line_row_) {  // no line read under way (0), or it wrapped
-    end_line();
-    return;
-  }
-  show(up_to_cursor(screen));
-}
-
-// Once the read is over: keys typed ahead were never shown at a frame, so
-// the row as the line read left it, the prompt whole, then the line's end.
-void TextDumpDisplay::line_edited(const Screen& screen, std::string_view /*line*/, bool open) {
+// A tab shows as one blank, as on the screen. Once the read is over, keys
+// typed ahead were never shown at a wait: the line whole, then its end.
+void TextDumpDisplay::line_edited(const Screen&, std::string_view line, bool open) {
+  line_.assign(line);
+  std::replace(line_.begin(), line_.end(), '\t', ' ');
   if (open) return;
-  if (line_row_ != 0) {
-    const std::string_view row = screen.row(line_row_);
-    show(std::string(row.substr(0, std::max(row.find_last_not_of(' ') + 1, prompt_length_))));  // npos + 1 == 0
-  }
+  echo();
   end_line();
+}
+
+// What is typed is written when the line read waits for the next key.
+void TextDumpDisplay::echo() {
+  if (reading_) show(prompt_ + line_);
 }
 
 // From what is shown of the row to `now`: rub-outs back to where the two
@@ -76,7 +69,7 @@ void TextDumpDisplay::show(const std::string& now) {
 // The terminal's cursor goes to the next line, unless nothing stands before it.
 void TextDumpDisplay::end_line() {
   if (!shown_.empty()) out_.write("\n");
-  line_row_ = 0;
+  reading_ = false;
   shown_.clear();
 }
 

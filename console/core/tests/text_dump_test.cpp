@@ -33,7 +33,10 @@ TEST(TextDump, writes_the_screen_at_each_wait_and_at_the_end_only_when_it_change
   screen.clear();
   dump.finish(screen);
   EXPECT_EQ(out.drain_sent(), blank_rows + "\n\f\n");
+  screen.write("Date: "_cp866);
   dump.line_wait(screen);
+  dump.line_edited("1", true);
+  dump.present(screen);
   EXPECT_EQ(out.drain_sent(), "");  // only a dump read as it comes shows the prompts
 }
 
@@ -57,6 +60,7 @@ TEST(TextDump, read_as_it_comes_it_shows_the_prompt_last_and_the_keys_typed_afte
     std::vector<std::string_view> bursts;
     std::string shown;
   };
+  const std::string long_line(78, '1');  // after the prompt's 6 columns
   const Case cases[] = {
       {"typed ahead", {"x\r12\r "}, page({}) + "Title\n\nDate: \n12\n" + page({"Title", "", "Done:"})},
       // A read may bring a rub-out and a key at once.
@@ -74,6 +78,10 @@ TEST(TextDump, read_as_it_comes_it_shows_the_prompt_last_and_the_keys_typed_afte
        page({}) + "Title\n\nDate: 12\b \b4\b \b\b \bЖ3\n" + page({"Title", "", "Done:"})},
       // The end of the input at the prompt: the shell's prompt comes on a line of its own.
       {"no date at all", {"x"}, page({}) + "Title\n\nDate: \n" + page({"Title", "", "Done:"})},
+      // Past the row's end the terminal wraps the echo as the screen wraps the line.
+      {"typed past the row's end",
+       {"x", long_line, "2", "\x7f", "3", "\t", "\r", " "},  // a tab shows as a blank
+       page({}) + "Title\n\nDate: " + std::string(long_line) + "2\b \b3 \n" + page({"Title", "", "Done:"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

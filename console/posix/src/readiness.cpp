@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "console/io_error.hpp"
+#include "console/posix/system_calls.hpp"
 
 namespace console::posix {
 namespace {
@@ -30,7 +31,7 @@ bool watchable(int fd) { return kPollsTerminals || selectable(fd); }
 
 KeyLoop::Waited poll_readable(int fd, int wakeup_fd, int timeout_ms) {
   pollfd fds[2] = {{fd, POLLIN, 0}, {wakeup_fd, POLLIN, 0}};  // poll() passes over a -1
-  const int ready = poll(fds, 2, timeout_ms);
+  const int ready = system_calls.poll(fds, 2, timeout_ms);
   if (ready < 0 && errno == EINTR) return KeyLoop::Waited::Woken;
   if (ready < 0) throw IoError{"read error", errno};
   if (ready == 0) return KeyLoop::Waited::TimedOut;
@@ -56,7 +57,7 @@ KeyLoop::Waited select_readable(int fd, int wakeup_fd, int timeout_ms) {
 void wait_writable(int fd) {
   if (kPollsTerminals) {
     pollfd p{fd, POLLOUT, 0};
-    poll(&p, 1, 1000);  // its result is the next write's to find out
+    system_calls.poll(&p, 1, 1000);  // its result is the next write's to find out
     return;
   }
   if (!selectable(fd)) {  // past what select() can watch: a short pause

@@ -15,14 +15,8 @@ void RestoreSequence::set(std::string_view bytes) {
   current_ = next;
 }
 
-void RestoreSequence::clear() {
-  length_[0] = 0;
-  length_[1] = 0;
-}
-
 void RestoreSequence::write_to(int fd) const {
   const int i = current_;
-  if (fd < 0 || length_[i] <= 0) return;
   const ssize_t ignored =
       ::write(fd, bytes_[i], static_cast<std::size_t>(length_[i]));  // a signal's last word: nothing to do if it fails
   (void)ignored;

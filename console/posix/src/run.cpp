@@ -69,16 +69,10 @@ class StandardDescriptors : public StandardStreams {
 // A standard descriptor closed at the start (squarebox >&-) is held by
 // /dev/null opened the other way round: no file the program opens takes its
 // number, and a write to it (or a read) still fails with EBADF.
-void hold(int fd) {
-  // The lowest free number, which is fd: the ones below it are open or held.
-  const int held = ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-  if (held <= fd) return;
-  // fd is free, so only a signal could cut dup2 short; failed, fd stays
-  // closed, and its reads and writes fail with EBADF all the same.
-  while (dup2(held, fd) < 0 && errno == EINTR) {
-  }
-  ::close(held);
-}
+// It takes the lowest free number, which is fd: the ones below it are open
+// or held already.  Failed, fd stays closed, and its reads and writes fail
+// with EBADF all the same.
+void hold(int fd) { ::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY); }
 
 void hold_closed_standard_descriptors() {
   for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})

@@ -11,10 +11,7 @@ namespace console::posix {
 // FD_SETSIZE) is no use: then there is none, and a signal still ends the
 // wait it comes in.
 SelfPipe::SelfPipe() {
-  if (pipe(fds_) != 0) {
-    fds_[0] = fds_[1] = -1;
-    return;
-  }
+  if (pipe(fds_) != 0) return;  // fds_ as they were: -1
   if (!watchable(fds_[0])) {
     ::close(fds_[0]);
     ::close(fds_[1]);
@@ -27,20 +24,18 @@ SelfPipe::SelfPipe() {
   }
 }
 
+// Without a pipe, each call on -1 fails and does nothing.
 SelfPipe::~SelfPipe() {
-  for (const int fd : fds_)
-    if (fd >= 0) ::close(fd);
+  for (const int fd : fds_) ::close(fd);
 }
 
 void SelfPipe::wake() const {
-  if (fds_[1] < 0) return;
   const char byte = 0;
   const ssize_t ignored = ::write(fds_[1], &byte, 1);  // full: the wait is woken already
   (void)ignored;
 }
 
 void SelfPipe::drain() const {
-  if (fds_[0] < 0) return;
   char bytes[64];
   while (::read(fds_[0], bytes, sizeof bytes) > 0) {
   }

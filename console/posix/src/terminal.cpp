@@ -10,12 +10,13 @@
 
 #include "console/input_drain.hpp"
 #include "console/posix/readiness.hpp"
+#include "console/posix/system_calls.hpp"
 
 namespace console::posix {
 
 void write_all(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
-    const ssize_t n = ::write(fd, bytes, size);
+    const ssize_t n = system_calls.write(fd, bytes, size);
     if (n > 0) {
       bytes += n;
       size -= static_cast<std::size_t>(n);
@@ -54,7 +55,7 @@ KeyLoop::Read FdKeySource::read_input() {
   if (state_ && terminal_ && !state_->acquire_terminal()) return Read::None;  // next_key reports it
   if (wait_readable(fd_, -1, 0) != Waited::Input) return Read::None;
   char buffer[4096];
-  const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+  const ssize_t n = system_calls.read(fd_, buffer, sizeof buffer);
   if (n > 0) {
     decoder_.feed(mark_.after_mark({buffer, static_cast<std::size_t>(n)}));
     return Read::Some;
@@ -71,12 +72,12 @@ KeyLoop::Read FdKeySource::read_input() {
 }
 
 // Refused, the terminal hung up: then nothing it holds can reach the shell.
-void TerminalInput::flush() { tcflush(fd_, TCIFLUSH); }
+void TerminalInput::flush() { system_calls.tcflush(fd_, TCIFLUSH); }
 
 DrainedInput::Arrival TerminalInput::input_within(std::chrono::milliseconds time) {
 #ifdef __linux__
   pollfd p{fd_, POLLIN, 0};
-  const int ready = poll(&p, 1, static_cast<int>(time.count()));
+  const int ready = system_calls.poll(&p, 1, static_cast<int>(time.count()));
   if (ready < 0) return errno == EINTR ? Arrival::Interrupted : Arrival::None;
   // Not when hung up: a pseudo-terminal whose far end closed reports
   // POLLIN with its POLLHUP, and has nothing more to drop.

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+#include "console/posix/system_calls.hpp"
+
 namespace console::posix {
 namespace {
 
@@ -10,7 +12,7 @@ namespace {
 // background that signal is the terminal's SIGTTOU, whose handler stops the
 // job, so the next try is made in the foreground.
 bool set_modes(int fd, int when, const termios& modes) {
-  while (tcsetattr(fd, when, &modes) != 0)
+  while (system_calls.tcsetattr(fd, when, &modes) != 0)
     if (errno != EINTR) return false;
   return true;
 }
@@ -18,7 +20,7 @@ bool set_modes(int fd, int when, const termios& modes) {
 }  // namespace
 
 TerminalModes::TerminalModes(int fd, bool drawn_on) : fd_(fd) {
-  if (fd_ < 0 || tcgetattr(fd_, &saved_) != 0) return;
+  if (tcgetattr(fd_, &saved_) != 0) return;  // -1 too
   known_ = true;
   raw_ = saved_;
   // Every input flag that changes or drops bytes is off, whatever an

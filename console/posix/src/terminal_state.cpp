@@ -58,11 +58,10 @@ TerminalState::TerminalState(int input_terminal, int output_terminal)
 TerminalState::~TerminalState() { restore(); }
 
 // A terminal that is not the controlling one (setsid) has no foreground:
-// tcgetpgrp fails there, and the program holds it as if in the foreground.
+// tcgetpgrp fails there, as it does for no terminal (-1), and the program
+// holds it as if in the foreground.
 bool TerminalState::in_foreground() const {
-  const int fd = input_fd_ >= 0 ? input_fd_ : output_fd_;
-  if (fd < 0) return true;
-  const pid_t group = tcgetpgrp(fd);
+  const pid_t group = tcgetpgrp(input_fd_ >= 0 ? input_fd_ : output_fd_);
   return group < 0 || group == getpgrp();
 }
 
@@ -123,14 +122,14 @@ void TerminalState::reacquire_from_signal() {
   request_redraw();
 }
 
+// Each step is done once: called again, it finds nothing left to do.  The
+// restore sequence is kept: no handler is left to write it.
 void TerminalState::restore() {
-  if (restored_) return;
   restored_ = 1;
   // Refused (the terminal hung up), there is no terminal left to put back.
   if (modes_.raw() && in_foreground()) modes_.put_back(TCSADRAIN);
   modes_.let_go();
   handlers_.put_back();
-  sequence_.clear();
   g_active.store(nullptr);
 }
 

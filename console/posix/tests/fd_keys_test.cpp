@@ -7,8 +7,10 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,6 +20,7 @@
 #include "console/posix/terminal.hpp"
 #include "console/testing.hpp"
 #include "pseudo_terminal.hpp"
+#include "scripted_calls.hpp"
 #include "signal_storm.hpp"
 
 using console::Key;
@@ -149,6 +152,59 @@ TEST(FdKeys, discarding_drops_the_keys_decoded_and_the_terminals_input_queue) {
   keys.discard_pending();
   tty.type("a");
   EXPECT_EQ(keys.next_key(), Key::character('a'));
+}
+
+// Only a terminal's input is drained at the end of a run: the rest of a pipe
+// is no paste on its way, and nothing waits for it there.
+TEST(FdKeys, the_end_of_a_run_waits_on_a_terminal_and_never_on_a_pipe) {
+  Pipe pipe;
+  write_bytes(pipe.fds[1], "ab");
+  FdKeySource piped(pipe.fds[0], KeyDecoder(), false);
+  EXPECT_EQ(piped.next_key(), Key::character('a'));
+  {
+    const console::posix::testing::ScriptedCalls calls;
+    piped.discard_pending();
+    EXPECT_EQ(calls.log, std::vector<std::string>{});
+  }
+  PseudoTerminal tty;
+  tty.make_raw();
+  FdKeySource typed(tty.slave, KeyDecoder(), true);
+  const console::posix::testing::ScriptedCalls calls;
+  typed.discard_pending();
+  EXPECT_EQ(calls.log, std::vector<std::string>{"poll in"});  // quiet: nothing to flush
+}
+
+// A read that a signal cuts short (EINTR), or that finds nothing after all
+// on a descriptor another process made non-blocking (EAGAIN), is no error:
+// the keys come with a later read.  Any other failure is the read error.
+TEST(FdKeys, a_read_cut_short_or_refused_for_now_is_tried_again_and_others_fail) {
+  struct Case {
+    const char* what;
+    std::deque<int> failures;
+    int error;  // of the read error, or 0: none
+  };
+  const Case cases[] = {
+      {"cut short by a signal", {EINTR}, 0},
+      {"refused for now", {EAGAIN}, 0},
+      {"again and again", {EINTR, EAGAIN, EINTR}, 0},
+      {"hung up", {EIO}, EIO},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pipe pipe;
+    write_bytes(pipe.fds[1], "a");
+    FdKeySource keys(pipe.fds[0], KeyDecoder(), false);
+    console::posix::testing::ScriptedCalls calls;
+    calls.reads = c.failures;
+    try {
+      EXPECT_EQ(keys.next_key(), Key::character('a'));
+      EXPECT_EQ(c.error, 0) << "no read error";
+    } catch (const console::IoError& error) {
+      EXPECT_EQ(std::string(error.kind), "read error");
+      EXPECT_EQ(error.error, c.error);
+    }
+    EXPECT_TRUE(calls.reads.empty());
+  }
 }
 
 TEST(FdKeys, an_esc_as_the_last_byte_of_piped_input_is_the_esc_key) {

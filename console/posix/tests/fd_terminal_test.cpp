@@ -13,10 +13,12 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "console/cp866.hpp"
 #include "console/posix/terminal.hpp"
 #include "pseudo_terminal.hpp"
+#include "scripted_calls.hpp"
 
 using namespace console::cp866::literals;
 
@@ -125,4 +127,34 @@ TEST(WriteAll, a_write_cut_short_by_a_signal_or_refused_for_now_goes_on) {
     close(fds[1]);
   }
   sigaction(SIGUSR1, &previous, nullptr);
+}
+
+// A write refused for now (EAGAIN) waits for room before it tries again,
+// instead of trying at once, over and over; one that takes nothing and
+// reports nothing is a write error, not a write to try again.
+TEST(WriteAll, a_write_refused_for_now_waits_for_room_and_one_that_takes_nothing_fails) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  {
+    console::posix::testing::ScriptedCalls calls;
+    calls.writes = {EAGAIN};
+    console::posix::write_all(fds[1], "xy", 2);
+    EXPECT_EQ(calls.log, (std::vector<std::string>{"write", "poll out", "write"}));
+  }
+  char back[2]{};
+  EXPECT_EQ(::read(fds[0], back, sizeof back), 2);
+  EXPECT_EQ(std::string(back, 2), "xy");
+  {
+    console::posix::testing::ScriptedCalls calls;
+    calls.writes = {0};
+    int error = 0;
+    try {
+      console::posix::write_all(fds[1], "xy", 2);
+    } catch (const console::IoError& e) {
+      error = e.error;
+    }
+    EXPECT_EQ(error, EIO);
+  }
+  close(fds[0]);
+  close(fds[1]);
 }

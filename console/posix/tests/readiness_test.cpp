@@ -84,7 +84,7 @@ TEST(Readiness, descriptors_past_fd_setsize_are_watched_by_poll_and_refused_by_s
   if (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < wanted) limit.rlim_cur = wanted;
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &limit), 0);
   Pipe keys, wakeups;
-  const int key_fd = FD_SETSIZE + 1, wakeup_fd = FD_SETSIZE + 2;
+  const int key_fd = FD_SETSIZE, wakeup_fd = FD_SETSIZE + 1;  // the first two select() cannot watch
   ASSERT_EQ(dup2(keys.fds[0], key_fd), key_fd);
   ASSERT_EQ(dup2(wakeups.fds[0], wakeup_fd), wakeup_fd);
   EXPECT_EQ(console::posix::poll_readable(key_fd, wakeup_fd, 0), Waited::TimedOut);

@@ -9,6 +9,7 @@
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/wait.h>
@@ -17,11 +18,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -29,6 +32,7 @@
 #include "console/posix/terminal.hpp"
 #include "console/testing.hpp"
 #include "pseudo_terminal.hpp"
+#include "scripted_calls.hpp"
 #include "signal_storm.hpp"
 
 using console::posix::TerminalState;
@@ -79,10 +83,13 @@ TEST(TerminalState, raw_mode_passes_every_byte_as_typed_whatever_was_left_on) {
     // Flags an earlier program may leave on (stty igncr, inlcr, istrip, iuclc),
     // and those on by default.
     left.c_iflag |= IGNCR | INLCR | ICRNL | ISTRIP | IXON | BRKINT;
+    left.c_oflag |= OPOST | OCRNL;  // stty ocrnl: the screens' CR would be sent as LF
 #ifdef IUCLC
     left.c_iflag |= IUCLC;
 #endif
+    left.c_iflag |= INPCK;
     tty.set_modes(left);
+    left = tty.modes();  // as the terminal took them
     // Raw from the start, before the first read or frame, so that nothing
     // typed ahead is echoed.
     TerminalState state(tty.slave, tty.slave);
@@ -90,11 +97,22 @@ TEST(TerminalState, raw_mode_passes_every_byte_as_typed_whatever_was_left_on) {
     // are keys, not signals, flow control or a quote.
     const std::string typed = "A\r\n\xD0\x96\x03\x1a\x1c\x13\x11\x16z";
     EXPECT_EQ(tty.typed_through(typed), typed);
-    // Anything echoed would be at the far end before what is written after.
-    ASSERT_EQ(write(tty.slave, "m", 1), 1);
-    EXPECT_EQ(tty.typed_back("m"), "m");
-    // No pseudo-terminal sends a break: that it would be no signal shows in the modes alone.
-    EXPECT_EQ(tty.modes().c_iflag & BRKINT, 0u);
+    // Anything echoed would be at the far end before what is written after,
+    // and what is written reaches it as written.
+    ASSERT_EQ(write(tty.slave, "m\r\n", 3), 3);
+    EXPECT_EQ(tty.typed_back("m\r\n"), "m\r\n");
+    // What no test here can make happen shows in the modes alone: no
+    // pseudo-terminal sends a break, and it would be no signal, nor checks
+    // parity as a serial line does; Ctrl-V and Ctrl-O are keys on the BSDs
+    // too, where IEXTEN takes them even a byte at a time; and a read that
+    // another reader of the terminal (squarebox | less) beat to the bytes
+    // waits for the next one instead of returning none, which would read as
+    // the end of the input.
+    const termios raw = tty.modes();
+    EXPECT_EQ(raw.c_iflag & (BRKINT | INPCK), 0u);
+    EXPECT_EQ(raw.c_lflag & IEXTEN, 0u);
+    EXPECT_EQ(raw.c_cc[VMIN], 1);
+    EXPECT_EQ(raw.c_cc[VTIME], 0);
     state.restore();
     EXPECT_TRUE(same_modes(tty.modes(), left));
   });
@@ -164,6 +182,10 @@ TEST(TerminalState, restore_puts_back_every_signal_disposition) {
       sigaction(SIGUSR2, nullptr, &during);
       EXPECT_NE(during.sa_handler, some_handler);  // the state's own while it runs
       state.restore();
+      // The caller's to change once the run is over: the state's end (a
+      // restore() again) keeps the change.
+      ASSERT_EQ(sigaction(SIGUSR1, &mine, &before[SIGUSR1]), 0);
+      sigaction(SIGUSR1, nullptr, &before[SIGUSR1]);
     }
     for (int sig = 1; sig < NSIG; ++sig) {
       struct sigaction after {};
@@ -184,8 +206,8 @@ TEST(TerminalState, taking_the_terminal_back_after_a_stop_sets_raw_mode_and_asks
     const termios before = tty.modes();
     TerminalState state(tty.slave, tty.slave);
     const termios raw = tty.modes();
-    state.consume_redraw_request();
-    state.restore_from_signal();  // as a stop does
+    EXPECT_FALSE(state.consume_redraw_request());  // the first frame is drawn whole anyway
+    state.restore_from_signal();                   // as a stop does
     EXPECT_TRUE(same_modes(tty.modes(), before));
     EXPECT_FALSE(state.consume_redraw_request());
     ASSERT_TRUE(state.acquire_terminal());
@@ -193,6 +215,88 @@ TEST(TerminalState, taking_the_terminal_back_after_a_stop_sets_raw_mode_and_asks
     EXPECT_TRUE(state.consume_redraw_request());
     state.restore();
   });
+}
+
+namespace {
+
+// Runs `body` in a child process of a group of its own, and gives it to
+// `watch`; however the test ends, a child not yet reaped is killed and
+// reaped.  Only the child: while unreaped its pid is no other process's,
+// and it is positive here, never a group or every process.
+void in_child(const std::function<void()>& body, const std::function<void(pid_t)>& watch) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(10);
+    setpgid(0, 0);
+    body();
+    _exit(0);
+  }
+  struct Reaped {
+    pid_t child;
+    ~Reaped() {
+      if (child <= 0 || waitpid(child, nullptr, WNOHANG) != 0) return;  // reaped already, or now
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
+  } reaped{child};
+  watch(child);
+}
+
+}  // namespace
+
+// Each stop gives the terminal back, whichever signal it is (a kill from
+// another process in the foreground), and not only the first: the stop's
+// own handler is there again once the job is continued.
+TEST(TerminalState, every_stop_gives_the_terminal_back) {
+  PseudoTerminal tty;
+  const termios before = tty.modes();
+  const int stops[] = {SIGTSTP, SIGTTIN, SIGTTOU, SIGTSTP};
+  in_child(
+      [&] {
+        TerminalState state(tty.slave, tty.slave);  // not the controlling terminal: always in the foreground
+        for (const int sig : stops) raise(sig);     // stops here until continued
+        state.restore();
+      },
+      [&](pid_t job) {
+        for (const int sig : stops) {
+          SCOPED_TRACE(strsignal(sig));
+          int status = 0;
+          ASSERT_EQ(waitpid(job, &status, WUNTRACED), job);
+          ASSERT_TRUE(WIFSTOPPED(status));
+          EXPECT_TRUE(same_modes(tty.modes(), before));
+          kill(job, SIGCONT);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(job, &status, 0), job);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      });
+}
+
+// A signal that ends the program writes the restore sequence, puts the
+// modes back, and then ends it as the signal's default action would, so
+// that the shell sees 128+n.
+TEST(TerminalState, an_ending_signal_puts_the_terminal_back_and_ends_the_program_by_that_signal) {
+  for (const int sig : {SIGHUP, SIGTERM, static_cast<int>(SIGRTMIN)}) {
+    SCOPED_TRACE(strsignal(sig));
+    PseudoTerminal tty;
+    const termios before = tty.modes();
+    in_child(
+        [&] {
+          TerminalState state(tty.slave, tty.slave);
+          state.set_restore_sequence("\x1b[?7h");
+          raise(sig);
+          _exit(1);  // went on
+        },
+        [&](pid_t job) {
+          int status = 0;
+          ASSERT_EQ(waitpid(job, &status, 0), job);
+          ASSERT_TRUE(WIFSIGNALED(status)) << "ended with status " << WEXITSTATUS(status);
+          EXPECT_EQ(WTERMSIG(status), sig);
+          EXPECT_TRUE(same_modes(tty.modes(), before));
+          EXPECT_EQ(tty.typed_back("\x1b[?7h"), "\x1b[?7h");
+        });
+  }
 }
 
 // A resize and a resume are the program's to see even where whoever
@@ -314,9 +418,10 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
   struct Case {
     const char* what;
     Act act;
-    bool stops_ignored;       // SIGTTOU and SIGTTIN, as a script's job control leaves them
-    int bgs;                  // times continued in the background before fg
-    bool keys_piped = false;  // the screens on the terminal, the keys from elsewhere
+    bool stops_ignored;              // SIGTTOU and SIGTTIN, as a script's job control leaves them
+    int bgs;                         // times continued in the background before fg
+    bool keys_piped = false;         // the screens on the terminal, the keys from elsewhere
+    bool screens_elsewhere = false;  // the keys from the terminal, the screens in a file
   };
   for (const Case& each : {Case{"a frame", Act::Frame, false, 0},
                            Case{"a read", Act::Read, false, 0},
@@ -325,11 +430,13 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
                            Case{"a look for keys typed ahead with the stops ignored", Act::LookAhead, true, 0},
                            Case{"a read continued in the background twice", Act::Read, false, 2},
                            Case{"a frame with the stops ignored, continued in the background", Act::Frame, true, 1},
-                           Case{"a frame whose keys come from a pipe", Act::Frame, false, 0, true}}) {
+                           Case{"a frame whose keys come from a pipe", Act::Frame, false, 0, true},
+                           Case{"a read whose screens go to a file", Act::Read, false, 0, false, true}}) {
     SCOPED_TRACE(each.what);
     const Act act = each.act;
     const bool stops_ignored = each.stops_ignored;
     const bool keys_piped = each.keys_piped;
+    const bool screens_elsewhere = each.screens_elsewhere;
     PseudoTerminal tty;
     const pid_t leader = fork();
     ASSERT_GE(leader, 0);
@@ -341,7 +448,7 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
         session.job_waits_for_the_foreground();
         signal(SIGTTOU, stops_ignored ? SIG_IGN : SIG_DFL);
         signal(SIGTTIN, stops_ignored ? SIG_IGN : SIG_DFL);
-        TerminalState state(keys_piped ? -1 : ctty, ctty);
+        TerminalState state(keys_piped ? -1 : ctty, screens_elsewhere ? -1 : ctty);
         console::posix::FdTerminal terminal(ctty, &state);
         console::posix::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
         session.job_is_ready();
@@ -360,12 +467,19 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
         _exit(0);
       }
       session.hand_the_foreground_to(job);
-      termios held{};
-      tcgetattr(ctty, &held);  // the job's
+      termios shells{};
+      tcgetattr(ctty, &shells);  // the job's
       tcsetpgrp(ctty, getpgrp());
-      // Typed ahead, for the look to find: a read from the background with
-      // the stops ignored would fail (EIO).
-      if (act == Act::LookAhead && ::write(tty.master, "k", 1) != 1) _exit(18);
+      // As a shell puts its own modes back (a line editor's: a key at a
+      // time, with output processing), which only the job's raw mode tells
+      // apart from the job's.
+      shells.c_oflag |= OPOST;
+      tcsetattr(ctty, TCSANOW, &shells);
+      // Typed ahead, for the look to find, and there before the job looks: a
+      // read from the background with the stops ignored would fail (EIO).
+      if (act == Act::LookAhead && (::write(tty.master, "k", 1) != 1 ||
+                                    console::posix::wait_readable(ctty, -1, 5000) != console::KeyLoop::Waited::Input))
+        _exit(18);
       session.tell_the_job();
       // As the terminal stops a job that draws from the background, so that
       // the shell says why: SIGSTOP only where that stop is ignored.
@@ -378,7 +492,7 @@ TEST(TerminalState, whatever_touches_the_terminal_from_the_background_waits_for_
         if (WSTOPSIG(status) != own_stop) _exit(3);
         termios now{};
         tcgetattr(ctty, &now);
-        if (!same_modes(now, held)) _exit(5);  // changed from the background
+        if (!same_modes(now, shells)) _exit(5);  // changed from the background
       }
       tcsetpgrp(ctty, job);  // fg
       kill(job, SIGCONT);
@@ -572,4 +686,166 @@ TEST(TerminalState, a_wake_up_ends_one_wait_only) {
     close(keys_pipe[1]);
     state.restore();
   });
+}
+
+// A mode change that a signal cuts short (EINTR: from the background, the
+// terminal's SIGTTOU, whose handler stops the job until it is in the
+// foreground again) is made again; a refusal (EIO) is not.
+TEST(TerminalModes, a_mode_change_cut_short_by_a_signal_is_made_again) {
+  PseudoTerminal tty;
+  const termios before = tty.modes();
+  console::posix::TerminalModes modes(tty.slave, true);
+  {
+    console::posix::testing::ScriptedCalls calls;
+    calls.tcsetattrs = {EINTR};
+    EXPECT_TRUE(modes.make_raw());
+    EXPECT_TRUE(modes.raw());
+  }
+  EXPECT_FALSE(same_modes(tty.modes(), before));
+  {
+    console::posix::testing::ScriptedCalls calls;
+    calls.tcsetattrs = {EINTR, EINTR};
+    EXPECT_TRUE(modes.put_back(TCSADRAIN));
+    EXPECT_FALSE(modes.raw());
+  }
+  EXPECT_TRUE(same_modes(tty.modes(), before));
+  console::posix::testing::ScriptedCalls calls;
+  calls.tcsetattrs = {EIO};
+  EXPECT_FALSE(modes.make_raw());
+  EXPECT_FALSE(modes.raw());
+  EXPECT_TRUE(same_modes(tty.modes(), before));
+}
+
+// More resizes between two waits than the self-pipe holds (a drawing held
+// up by a slow terminal while a window's edge is dragged): the handler never
+// blocks on the full pipe, and the next wait takes every wake-up.
+TEST(TerminalState, more_wake_ups_than_the_pipe_holds_never_block_the_handler) {
+  in_own_process_group([] {
+    TerminalState state(-1, -1);
+    int keys_pipe[2];
+    ASSERT_EQ(pipe(keys_pipe), 0);
+    console::posix::FdKeySource keys(keys_pipe[0], console::KeyDecoder(), false, &state);
+#ifdef F_GETPIPE_SZ
+    const int room = fcntl(state.wakeup_fd(), F_GETPIPE_SZ);
+#else
+    const int room = 1 << 17;  // more than a pipe holds elsewhere
+#endif
+    ASSERT_GT(room, 0);
+    for (int i = 0; i <= room; ++i) raise(SIGWINCH);  // a byte each
+    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Redraw));
+    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Wakeup));
+    EXPECT_EQ(console::posix::wait_readable(keys_pipe[0], state.wakeup_fd(), 0), console::KeyLoop::Waited::TimedOut);
+    close(keys_pipe[0]);
+    close(keys_pipe[1]);
+    state.restore();
+  });
+}
+
+// What a signal writes first: the sequence last set, whole, and at most
+// its first 64 bytes; nothing once it is set empty.
+TEST(RestoreSequence, a_signal_writes_the_sequence_last_set_and_at_most_64_bytes) {
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  const auto written = [&](const console::posix::RestoreSequence& sequence) {
+    sequence.write_to(fds[1]);
+    char buffer[128];
+    const ssize_t n = ::read(fds[0], buffer, sizeof buffer);
+    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  };
+  console::posix::RestoreSequence sequence;
+  EXPECT_EQ(written(sequence), "");
+  sequence.set("\x1b[?7h\x1b[?25h");
+  EXPECT_EQ(written(sequence), "\x1b[?7h\x1b[?25h");
+  sequence.set("\x1b[?7h");
+  EXPECT_EQ(written(sequence), "\x1b[?7h");
+  sequence.set(std::string(64, 'a') + "b");
+  EXPECT_EQ(written(sequence), std::string(64, 'a'));
+  sequence.set("");
+  EXPECT_EQ(written(sequence), "");
+  close(fds[0]);
+  close(fds[1]);
+}
+
+namespace {
+
+// What a signal would write each time set() is stopped by a fault on a page
+// that its bytes go to; the page is then made writable, and set() goes on.
+struct Fault {
+  const console::posix::RestoreSequence* sequence;
+  int out;
+  char* pages;
+  std::size_t page_size;
+};
+Fault g_fault{};
+
+void on_fault(int, siginfo_t* info, void*) {
+  char* at = static_cast<char*>(info->si_addr);
+  if (at < g_fault.pages || at >= g_fault.pages + 2 * g_fault.page_size) {
+    signal(SIGSEGV, SIG_DFL);  // a fault of its own: the test crashes
+    return;
+  }
+  g_fault.sequence->write_to(g_fault.out);
+  char* page = g_fault.pages + (at < g_fault.pages + g_fault.page_size ? 0 : g_fault.page_size);
+  mprotect(page, g_fault.page_size, PROT_READ | PROT_WRITE);
+}
+
+}  // namespace
+
+// A signal that comes while a new sequence is being set writes the old one
+// or the new one, whole, never a mix of the two.  Here the signals are
+// faults on two read-only pages that the sequence lies across, each
+// stopping set() part of the way through; the first of its buffers is
+// split between them at every place the sequence's alignment allows, for
+// copies of two sizes, so that one split falls between two of the copy's
+// own stores.
+TEST(RestoreSequence, a_signal_while_a_sequence_is_set_writes_the_old_or_the_new_one_whole) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  void* memory = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(memory, MAP_FAILED);
+  char* pages = static_cast<char*>(memory);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  struct Cleanup {  // however the test ends
+    void* memory;
+    std::size_t size;
+    int fds[2];
+    ~Cleanup() {
+      munmap(memory, size);
+      close(fds[0]);
+      close(fds[1]);
+    }
+  } cleanup{memory, 2 * page, {fds[0], fds[1]}};
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  struct sigaction fault {
+  }, previous{};
+  fault.sa_sigaction = on_fault;
+  fault.sa_flags = SA_SIGINFO;
+  sigemptyset(&fault.sa_mask);
+  char buffer[4096];
+  constexpr std::size_t kAlignment = alignof(console::posix::RestoreSequence);
+  for (const std::size_t size : {std::size_t{40}, std::size_t{64}}) {
+    const std::string old_bytes(size, 'o'), new_bytes(size, 'n');
+    for (std::size_t split = kAlignment; split < size; split += kAlignment) {
+      SCOPED_TRACE(std::to_string(size) + " bytes, " + std::to_string(split) + " on the first page");
+      ASSERT_EQ(mprotect(pages, 2 * page, PROT_READ | PROT_WRITE), 0);
+      auto* sequence = new (pages + page - split) console::posix::RestoreSequence;
+      sequence->set(std::string(size, 'x'));
+      sequence->set(old_bytes);  // in the buffer across the pages
+      g_fault = {sequence, fds[1], pages, page};
+      ASSERT_EQ(sigaction(SIGSEGV, &fault, &previous), 0);
+      const bool read_only = mprotect(pages, 2 * page, PROT_READ) == 0;
+      if (read_only) sequence->set(new_bytes);
+      sigaction(SIGSEGV, &previous, nullptr);
+      ASSERT_TRUE(read_only);
+      std::string during;
+      for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        during.append(buffer, static_cast<std::size_t>(n));
+      ASSERT_FALSE(during.empty()) << "set() was never stopped";
+      for (std::size_t at = 0; at < during.size(); at += size) {
+        const std::string written = during.substr(at, size);
+        EXPECT_TRUE(written == old_bytes || written == new_bytes) << written;
+      }
+    }
+  }
 }

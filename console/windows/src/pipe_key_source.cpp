@@ -30,11 +30,10 @@ KeyLoop::Waited PipeKeySource::wait_input(int) {
 KeyLoop::Read PipeKeySource::read_bytes() {
   char buffer[4096];
   DWORD n = 0;
-  if (ReadFile(input_, buffer, sizeof buffer, &n, nullptr) == 0) {
-    // The writer of a pipe closing its end is the pipe's end of file.
-    if (GetLastError() != ERROR_BROKEN_PIPE) throw_last_error("read error");
-    n = 0;
-  }
+  // The writer of a pipe closing its end is the pipe's end of file; a
+  // failed read has set n to 0.
+  if (ReadFile(input_, buffer, sizeof buffer, &n, nullptr) == 0 && GetLastError() != ERROR_BROKEN_PIPE)
+    throw_last_error("read error");
   if (n == 0) {
     decoder_.feed(mark_.held());
     return Read::Ended;

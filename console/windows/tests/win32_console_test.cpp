@@ -5,6 +5,8 @@
 #include <chrono>
 #include <deque>
 #include <future>
+#include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -165,6 +167,87 @@ TEST(PipeKeySource, keys_waiting_are_ready_an_empty_pipe_is_not_and_the_end_come
   cut_short.close_write_end();  // before or during the wait that follows the mark's first byte
   EXPECT_EQ(key.get(), Key::of(Key::Type::Other));
   EXPECT_EQ(mark_start.next_key(), Key::of(Key::Type::StreamEnded));
+  pipe.close_write_end();
+  EXPECT_TRUE(keys.key_ready()) << "the end of the input is there to take";
+  EXPECT_EQ(keys.next_key(), Key::of(Key::Type::StreamEnded));
+}
+
+namespace {
+
+// The keys from `input` up to the end, or none if the end does not come
+// within ten seconds (the reading thread is then left to the process's end).
+std::optional<std::vector<Key>> keys_to_the_end(HANDLE input) {
+  auto promise = std::make_shared<std::promise<std::vector<Key>>>();
+  std::future<std::vector<Key>> keys = promise->get_future();
+  std::thread([input, promise] {
+    PipeKeySource source(input);
+    std::vector<Key> got;
+    for (Key key = source.next_key(); key.type != Key::Type::StreamEnded; key = source.next_key()) got.push_back(key);
+    promise->set_value(got);
+  }).detach();
+  if (keys.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return std::nullopt;
+  return keys.get();
+}
+
+}  // namespace
+
+// Keys from a file (squarebox < keys.txt) and from the NUL device
+// (squarebox < nul), which no pipe's calls can ask: each gives its bytes
+// and then its end, once.
+TEST(PipeKeySource, a_file_and_the_nul_device_give_their_keys_and_then_their_end) {
+  wchar_t folder[MAX_PATH], path[MAX_PATH];
+  ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
+  ASSERT_NE(GetTempFileNameW(folder, L"key", 0, path), 0u);
+  HANDLE file = CreateFileW(path,
+                            GENERIC_READ | GENERIC_WRITE,
+                            0,
+                            nullptr,
+                            CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                            nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  ASSERT_NE(WriteFile(file,
+                      "\xEF\xBB\xBF"
+                      "ab",
+                      5,
+                      &written,
+                      nullptr),
+            0);  // a UTF-8 mark first
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  {
+    PipeKeySource keys(file);
+    EXPECT_TRUE(keys.key_ready());
+  }
+  SetFilePointer(file, 0, nullptr, FILE_BEGIN);
+  EXPECT_EQ(keys_to_the_end(file), (std::vector<Key>{Key::character('a'), Key::character('b')}));
+  CloseHandle(file);
+  HANDLE nul =
+      CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(nul, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(keys_to_the_end(nul), std::vector<Key>{});
+}
+
+// A handle that tells nothing of what it holds (a device, a FIFO under
+// wine; here a mailslot, whose reads wait for a message) is not read by a
+// look for keys: the look would wait there.  A read for a key takes what
+// comes.
+TEST(PipeKeySource, a_look_for_keys_never_reads_a_handle_that_cannot_say_what_it_holds) {
+  const wchar_t* name = L"\\\\.\\mailslot\\squarebox_keys_test";
+  HANDLE slot = CreateMailslotW(name, 0, MAILSLOT_WAIT_FOREVER, nullptr);
+  ASSERT_NE(slot, INVALID_HANDLE_VALUE);
+  HANDLE writer = CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+  PipeKeySource keys(slot);
+  std::future<bool> ready = std::async(std::launch::async, [&] { return keys.key_ready(); });
+  const bool in_time = ready.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  DWORD written = 0;
+  ASSERT_NE(WriteFile(writer, "a", 1, &written, nullptr), 0);  // ends a read that waits, and with it the test
+  ASSERT_TRUE(in_time) << "a look read the mailslot and waited";
+  EXPECT_FALSE(ready.get());
+  EXPECT_EQ(keys.next_key(), Key::character('a'));
+  CloseHandle(writer);
+  CloseHandle(slot);
 }
 
 // The drain at the end of a run waits on the console's input handle, which

@@ -13,8 +13,7 @@ class RestoreSequence {
  public:
   // At most 64 bytes are kept.
   void set(std::string_view bytes);
-  void clear();
-  // Async-signal-safe.
+  // Async-signal-safe.  To -1, or of no bytes, it writes nothing.
   void write_to(int fd) const;
 
  private:
