@@ -35,7 +35,7 @@ TEST(TextDump, writes_the_screen_at_each_wait_and_at_the_end_only_when_it_change
   EXPECT_EQ(out.drain_sent(), blank_rows + "\n\f\n");
   screen.write("Date: "_cp866);
   dump.line_wait(screen);
-  dump.line_edited("1", true);
+  dump.line_edited(screen, "1", true);
   dump.present(screen);
   EXPECT_EQ(out.drain_sent(), "");  // only a dump read as it comes shows the prompts
 }
