@@ -141,6 +141,42 @@ describeOnPages('the page', (withPage, browser) => {
       assert.ok(now.canvases > 0 && !now.rows, JSON.stringify(now));
     }));
 
+  // When the WebGL renderer takes over at the first key, the screen's box
+  // and everything around it stay where they were, and so does the screen
+  // itself where a font whose cells both renderers draw alike fits as
+  // well.  Where it would be below the least size or lower the rows by a
+  // pixel, the WebGL renderer's cells, whole device pixels, come out
+  // narrower, and the screen with them, within its box.
+  const RENDERER_WINDOWS = [
+    {viewport: {width: 1280, height: 800}, sameScreen: true},
+    {viewport: {width: 1024, height: 768, deviceScaleFactor: 1.5}, sameScreen: true},
+    {viewport: {width: 1024, height: 768}, sameScreen: false},
+    {viewport: {width: 700, height: 450}, sameScreen: false},
+  ];
+  for (const {viewport, sameScreen} of RENDERER_WINDOWS) {
+    test(`the screen's box stays where it was when the renderer changes, in ${JSON.stringify(viewport)}`, () =>
+      withPage('#squarebox', async (page) => {
+        await page.expectScreen(expected.squarebox.title);
+        await page.settled();
+        const boxes = () => page.page.evaluate(() => Object.fromEntries(['#terminal', '.xterm-screen', 'footer'].map((selector) => {
+          const rect = document.querySelector(selector).getBoundingClientRect();
+          return [selector, [rect.left, rect.top, rect.width, rect.height]];
+        })));
+        const before = await boxes();
+        await page.type('x');
+        await page.expectScreen(expected.squarebox.prompt);
+        await page.page.waitForSelector('.xterm-screen canvas');
+        await page.settled();
+        const after = await boxes();
+        // To a pixel: the emulator sizes its screen in whole CSS pixels,
+        // which each renderer rounds its own way.
+        const stayed = (selector) => after[selector].every((edge, i) => Math.abs(edge - before[selector][i]) <= 1);
+        const figures = JSON.stringify({before, after});
+        assert.ok(stayed('#terminal') && stayed('footer'), figures);
+        assert.equal(stayed('.xterm-screen'), sameScreen, figures);
+      }, viewport));
+  }
+
   test('a request for another host is refused and seen', async () => {
     // The watch on requests that every test relies on.
     const page = new PageUnderTest(browser());
