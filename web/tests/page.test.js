@@ -440,6 +440,40 @@ describeOnPages('the page', (withPage, browser) => {
       }
     }));
 
+  // The bar's buttons come and go, «Сохранить» with the results and
+  // «Запустить снова» at the end: the bar keeps its height and the screen
+  // its size from the title on, at 200% as at 100% in a window where the
+  // bar's state and buttons take a row of their own.
+  for (const [zoom, window] of [[2, {width: 1280, height: 720}], [1, {width: 1024, height: 600}]]) {
+    test(`the bar and the screen keep their size as the bar's buttons come, at ${zoom * 100}% in ${window.width}×${window.height}`, () =>
+      withZoomedBrowser(zoom, window, async (zoomed) => {
+        const page = new PageUnderTest(zoomed);
+        try {
+          await page.open('#squarebox', null);
+          // The screen's font and height (its width is the renderer's too,
+          // which changes at the first key).
+          const sizes = () => page.page.evaluate(() => ({
+            bar: document.querySelector('header').getBoundingClientRect().height,
+            font: document.querySelector('.xterm-accessibility').style.fontSize,
+            height: document.querySelector('.xterm-screen').getBoundingClientRect().height,
+          }));
+          await page.expectScreen(expected.squarebox.title);
+          await page.settled();
+          const title = await sizes();
+          await page.type('x05031990\r');
+          await page.expectScreen(expected.squarebox.screen_one);
+          await page.settled();
+          const result = await sizes();
+          await page.type('kq');
+          await page.expectEnded('squarebox', 0);
+          await page.settled();
+          assert.deepEqual({result, ended: await sizes()}, {result: title, ended: title});
+        } finally {
+          await page.close();
+        }
+      }));
+  }
+
   // A default font of 24 or 32 px (the browser's setting) enlarges the
   // bar and the help: the screen's text grows with them.
   test('a larger default font of the browser makes the screen\'s text larger, never smaller', () =>
