@@ -52,9 +52,23 @@ class PageUnderTest {
 
   // Opens the page at the address `hash` ('#squarebox', '#squaregrid' or '')
   // in an emulated `viewport` (puppeteer's: size, pixel ratio, a phone's
-  // touch), or with null in the browser's own window.
-  async open(hash = '', viewport = {width: 1024, height: 768}) {
+  // touch), or with null in the browser's own window.  With `programHeld`
+  // the programs' module is compiled only at releaseProgram(): what is
+  // typed until then meets a page whose run takes no keys yet, as on a
+  // machine slow to compile it.
+  async open(hash = '', viewport = {width: 1024, height: 768}, {programHeld = false} = {}) {
     this.page = await this.browser.newPage();
+    if (programHeld) {
+      await this.page.evaluateOnNewDocument(() => {
+        const instantiate = WebAssembly.instantiate.bind(WebAssembly);
+        let release;
+        const released = new Promise((resolve) => {
+          release = resolve;
+        });
+        window.releaseProgram = release;
+        WebAssembly.instantiate = (...args) => released.then(() => instantiate(...args));
+      });
+    }
     this.page.on('pageerror', (error) => this.errors.push(String(error)));
     this.page.on('console', (message) => {
       // a refused request (the page's own policy) or a failed script shows here
@@ -77,6 +91,10 @@ class PageUnderTest {
     });
     await this.page.goto(PAGE_URL + hash);
     return this;
+  }
+
+  async releaseProgram() {
+    await this.page.evaluate(() => window.releaseProgram());
   }
 
   async close() {
@@ -304,8 +322,9 @@ class PageUnderTest {
 }
 
 // A suite of tests on one browser.  `body` is given `withPage(hash, test,
-// viewport)`, which opens the page at `hash` in a fresh tab, runs `test` on
-// it and closes it, and `browser()`, for a test that opens a page itself.
+// viewport, options)`, which opens the page at `hash` in a fresh tab (with
+// open's `options`), runs `test` on it and closes it, and `browser()`, for
+// a test that opens a page itself.
 function describeOnPages(name, body) {
   describe(name, {timeout: 180000}, () => {
     let browser;
@@ -315,10 +334,10 @@ function describeOnPages(name, body) {
     after(async () => {
       if (browser) await browser.close();
     });
-    async function withPage(hash, test, viewport) {
+    async function withPage(hash, test, viewport, options) {
       const page = new PageUnderTest(browser);
       try {
-        await page.open(hash, viewport);
+        await page.open(hash, viewport, options);
         await test(page);
       } finally {
         await page.close();

@@ -58,6 +58,34 @@ describeOnPages(`the line the program reports (${ENGINE})`, (withPage) => {
     }
   }
 
+  // Typed before the program takes any key (its module still compiling,
+  // as on a busy machine): the page holds the element's edits until the
+  // run takes them all, each once and in order, and then the element holds
+  // the program's line.
+  const typedAhead = [
+    {name: 'keys, a layout\'s keys and text with no key event between them', line: '1 2Яё',
+     type: async (page) => {
+       await page.type('x1 2');
+       await page.pressLayoutKey('Я', 'KeyZ', 90);
+       await page.typeCharacter('\u20ac');  // no character of code page 866
+       await page.pressLayoutKey('ё', 'Backquote', 192);
+       await page.typeCharacter('\u{1f600}');
+     }},
+    {name: 'text with no key event', line: '0503',
+     type: async (page) => {
+       for (const character of 'x0503') await page.typeCharacter(character);
+     }},
+    {name: 'a phone keyboard', line: '0503', type: (page) => page.typeOnPhone('x0503')},
+  ];
+  for (const way of typedAhead) {
+    test(`${way.name}, typed before the program starts, reach it once each and in order`, () =>
+      withPage('#squarebox', async (page) => {
+        await way.type(page);
+        await page.releaseProgram();
+        await expectLine(page, way.line);
+      }, undefined, {programHeld: true}));
+  }
+
   // As a desktop types: keys, a function key and an arrow, then the rest
   // as text with no key event, and Enter: the reading of the date typed.
   test('the date typed with keys, F5 and Up, then text with no key event gives its reading', () =>

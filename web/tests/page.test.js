@@ -141,6 +141,42 @@ describeOnPages('the page', (withPage, browser) => {
       assert.ok(now.canvases > 0 && !now.rows, JSON.stringify(now));
     }));
 
+  // When the WebGL renderer takes over at the first key, the screen's box
+  // and everything around it stay where they were, and so does the screen
+  // itself where a font whose cells both renderers draw alike fits as
+  // well.  Where it would be below the least size or lower the rows by a
+  // pixel, the WebGL renderer's cells, whole device pixels, come out
+  // narrower, and the screen with them, within its box.
+  const RENDERER_WINDOWS = [
+    {viewport: {width: 1280, height: 800}, sameScreen: true},
+    {viewport: {width: 1024, height: 768, deviceScaleFactor: 1.5}, sameScreen: true},
+    {viewport: {width: 1024, height: 768}, sameScreen: false},
+    {viewport: {width: 700, height: 450}, sameScreen: false},
+  ];
+  for (const {viewport, sameScreen} of RENDERER_WINDOWS) {
+    test(`the screen's box stays where it was when the renderer changes, in ${JSON.stringify(viewport)}`, () =>
+      withPage('#squarebox', async (page) => {
+        await page.expectScreen(expected.squarebox.title);
+        await page.settled();
+        const boxes = () => page.page.evaluate(() => Object.fromEntries(['#terminal', '.xterm-screen', 'footer'].map((selector) => {
+          const rect = document.querySelector(selector).getBoundingClientRect();
+          return [selector, [rect.left, rect.top, rect.width, rect.height]];
+        })));
+        const before = await boxes();
+        await page.type('x');
+        await page.expectScreen(expected.squarebox.prompt);
+        await page.page.waitForSelector('.xterm-screen canvas');
+        await page.settled();
+        const after = await boxes();
+        // To a pixel: the emulator sizes its screen in whole CSS pixels,
+        // which each renderer rounds its own way.
+        const stayed = (selector) => after[selector].every((edge, i) => Math.abs(edge - before[selector][i]) <= 1);
+        const figures = JSON.stringify({before, after});
+        assert.ok(stayed('#terminal') && stayed('footer'), figures);
+        assert.equal(stayed('.xterm-screen'), sameScreen, figures);
+      }, viewport));
+  }
+
   test('a request for another host is refused and seen', async () => {
     // The watch on requests that every test relies on.
     const page = new PageUnderTest(browser());
@@ -403,6 +439,40 @@ describeOnPages('the page', (withPage, browser) => {
         await page.close();
       }
     }));
+
+  // The bar's buttons come and go, «Сохранить» with the results and
+  // «Запустить снова» at the end: the bar keeps its height and the screen
+  // its size from the title on, at 200% as at 100% in a window where the
+  // bar's state and buttons take a row of their own.
+  for (const [zoom, window] of [[2, {width: 1280, height: 720}], [1, {width: 1024, height: 600}]]) {
+    test(`the bar and the screen keep their size as the bar's buttons come, at ${zoom * 100}% in ${window.width}×${window.height}`, () =>
+      withZoomedBrowser(zoom, window, async (zoomed) => {
+        const page = new PageUnderTest(zoomed);
+        try {
+          await page.open('#squarebox', null);
+          // The screen's font and height (its width is the renderer's too,
+          // which changes at the first key).
+          const sizes = () => page.page.evaluate(() => ({
+            bar: document.querySelector('header').getBoundingClientRect().height,
+            font: document.querySelector('.xterm-accessibility').style.fontSize,
+            height: document.querySelector('.xterm-screen').getBoundingClientRect().height,
+          }));
+          await page.expectScreen(expected.squarebox.title);
+          await page.settled();
+          const title = await sizes();
+          await page.type('x05031990\r');
+          await page.expectScreen(expected.squarebox.screen_one);
+          await page.settled();
+          const result = await sizes();
+          await page.type('kq');
+          await page.expectEnded('squarebox', 0);
+          await page.settled();
+          assert.deepEqual({result, ended: await sizes()}, {result: title, ended: title});
+        } finally {
+          await page.close();
+        }
+      }));
+  }
 
   // A default font of 24 or 32 px (the browser's setting) enlarges the
   // bar and the help: the screen's text grows with them.

@@ -79,6 +79,63 @@ function fitFont(width, height, least) {
     }
     size += 0.25;
   }
+  fitCellToDevicePixels(setSize, fits, least);
+}
+
+// The DOM renderer draws a cell as wide as the font's character, the
+// WebGL renderer that width cut to whole device pixels.  The font is set
+// so that its character is a hair over a whole number of device pixels:
+// both renderers then draw the same cells, and the screen keeps its size
+// when the WebGL renderer takes over at the first key.  The next whole
+// number up where the screen still fits, else the one below where that
+// leaves the rows as high and the font not below `least`.  Where neither
+// does (at the least size, or where a row would lose a pixel), the box
+// keeps its size (holdBox).
+function fitCellToDevicePixels(setSize, fits, least) {
+  const size = term.options.fontSize;
+  const cell = characterWidth(size) * window.devicePixelRatio;
+  if (cell - Math.floor(cell) < 0.01) return;
+  const height = screenElement().offsetHeight;
+  const up = sizeForCharacter(Math.floor(cell) + 1, size);
+  setSize(up);
+  if (fits()) return;
+  const down = sizeForCharacter(Math.floor(cell), size);
+  setSize(down);
+  if (down >= least && screenElement().offsetHeight === height) return;
+  setSize(size);
+}
+
+// The least font size (to a thousandth of `near`, a size whose character
+// is within a device pixel of it) at which the character is `pixels`
+// device pixels wide or more: the width grows with the size, though not
+// in proportion.
+function sizeForCharacter(pixels, near) {
+  let low = near * 0.8;
+  let high = near * 1.25;
+  while (high - low > near / 1000) {
+    const middle = (low + high) / 2;
+    if (characterWidth(middle) * window.devicePixelRatio >= pixels) high = middle;
+    else low = middle;
+  }
+  return high;
+}
+
+// The width of the font's character at `size`, measured as the emulator
+// measures it.
+const measuring = document.createElement('canvas').getContext('2d');
+function characterWidth(size) {
+  measuring.font = `${size}px ${term.options.fontFamily}`;
+  return measuring.measureText('W').width;
+}
+
+// The screen's box keeps the size the screen was fitted at until the next
+// fit: where the WebGL renderer's cells come out narrower than the DOM
+// renderer's, the screen stays in place within it and nothing around it
+// moves.
+function holdBox() {
+  const screen = screenElement().getBoundingClientRect();
+  box.style.width = `${screen.width}px`;
+  box.style.height = `${screen.height}px`;
 }
 
 function setLayout(layout) {
@@ -106,6 +163,7 @@ function fit() {
     const zoom = browserZoom() * fontScale();
     fitFont(room.clientWidth * zoom, room.clientHeight * zoom, MIN_FONT_PX);
   }
+  holdBox();
   if (upright.matches) tellTurn();
   keepCursorInView();
 }

@@ -60,7 +60,12 @@ function edited(event) {
     return;
   }
   const bytes = editBytes(held.text, input.value);
-  held = {text: input.value, caret: input.selectionEnd};
+  // The program's line, once it has taken these bytes, is the element's
+  // text with the caret at its end, wherever the edit left the element's
+  // caret: Chromium's commit of text with no key event can leave it at the
+  // start, and the next edit would go in there, before what was typed.
+  held = {text: input.value, caret: input.value.length};
+  showHeld();
   typed(bytes, false);
 }
 
