@@ -277,7 +277,11 @@ TEST(TerminalState, every_stop_gives_the_terminal_back) {
 // modes back, and then ends it as the signal's default action would, so
 // that the shell sees 128+n.
 TEST(TerminalState, an_ending_signal_puts_the_terminal_back_and_ends_the_program_by_that_signal) {
-  for (const int sig : {SIGHUP, SIGTERM, static_cast<int>(SIGRTMIN)}) {
+  std::vector<int> signals = {SIGHUP, SIGTERM};
+#ifdef SIGRTMIN  // not on macOS
+  signals.push_back(SIGRTMIN);
+#endif
+  for (const int sig : signals) {
     SCOPED_TRACE(strsignal(sig));
     PseudoTerminal tty;
     const termios before = tty.modes();
