@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,9 @@ TEST(RunAsMain, with_output_to_a_file_screens_go_to_the_controlling_terminal_onl
       const int keys = keys_from_it ? ctty : ::open(other.path.c_str(), O_RDWR | O_NOCTTY);
       const int file = ::open("/dev/null", O_WRONLY);
       if (ctty < 0 || keys < 0 || file < 0 || dup2(keys, STDIN_FILENO) < 0 || dup2(file, STDOUT_FILENO) < 0) _exit(10);
+      // QEMU's user mode does not answer TIOCGSID: it cannot tell which
+      // terminal is the controlling one.
+      if (tcgetsid(ctty) != getsid(0)) _exit(12);
       for (const int fd : {ctty, keys, file}) close(fd);  // the terminal stays the controlling one
       setenv("TERM", "xterm", 1);
       const std::vector<int> before = open_descriptors();
@@ -69,6 +73,7 @@ TEST(RunAsMain, with_output_to_a_file_screens_go_to_the_controlling_terminal_onl
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 12) GTEST_SKIP() << "this system does not say which session a terminal belongs to";
     ASSERT_EQ(WEXITSTATUS(status), 0) << "10: set-up; 11: a descriptor left open";
     constexpr std::string_view kMarker = "\x01marker";
     ASSERT_EQ(::write(controlling.slave, kMarker.data(), kMarker.size()), static_cast<ssize_t>(kMarker.size()));
