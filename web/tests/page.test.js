@@ -17,19 +17,17 @@ const PHONE_SIDEWAYS = {width: 844, height: 390, deviceScaleFactor: 3, isMobile:
 describeOnPages('the page', (withPage, browser) => {
   const current = (page) => page.page.$eval('nav a[aria-current="page"]', (link) => link.textContent);
 
-  test('each program has an address of its own; with none it is squarebox', async () => {
+  test('each program has an address of its own; with none it is the first listed', async () => {
+    const programs = Object.keys(expected);  // in the build's order, the first the page's default
     const cases = [
-      {hash: '', edition: 'squarebox', title: expected.squarebox.title},
-      {hash: '#squarebox', edition: 'squarebox', title: expected.squarebox.title},
-      {hash: '#squaregrid', edition: 'squaregrid', title: expected.squaregrid.title},
+      {hash: '', edition: programs[0]},
+      ...programs.map((program) => ({hash: '#' + program, edition: program})),
       // names that every object has are no programs
-      {hash: '#toString', edition: 'squarebox', title: expected.squarebox.title},
-      {hash: '#__proto__', edition: 'squarebox', title: expected.squarebox.title},
-      {hash: '#constructor', edition: 'squarebox', title: expected.squarebox.title},
+      ...['#toString', '#__proto__', '#constructor'].map((hash) => ({hash, edition: programs[0]})),
     ];
     for (const c of cases) {
       await withPage(c.hash, async (page) => {
-        await page.expectScreen(c.title);
+        await page.expectScreen(expected[c.edition].title);
         await page.expectRunning(c.edition);
         assert.equal(await current(page), c.edition);
       });
