@@ -55,9 +55,28 @@ class PageUnderTest {
   // touch), or with null in the browser's own window.  With `programHeld`
   // the programs' module is compiled only at releaseProgram(): what is
   // typed until then meets a page whose run takes no keys yet, as on a
-  // machine slow to compile it.
-  async open(hash = '', viewport = {width: 1024, height: 768}, {programHeld = false} = {}) {
+  // machine slow to compile it.  With `lineReports` the page counts the
+  // reports of the line that the module makes (lineReports()).
+  async open(hash = '', viewport = {width: 1024, height: 768}, {programHeld = false, lineReports = false} = {}) {
     this.page = await this.browser.newPage();
+    if (lineReports) {
+      // The module's factory, as its script defines it, made into one whose
+      // page counts the calls of its line().
+      await this.page.evaluateOnNewDocument(() => {
+        window.lineReports = 0;
+        let factory;
+        Object.defineProperty(window, 'createSquareModule', {
+          configurable: true,
+          get: () => factory,
+          set: (made) => {
+            factory = (options) => made({...options, page: {...options.page, line: (...args) => {
+              ++window.lineReports;
+              options.page.line(...args);
+            }}});
+          },
+        });
+      });
+    }
     if (programHeld) {
       await this.page.evaluateOnNewDocument(() => {
         const instantiate = WebAssembly.instantiate.bind(WebAssembly);
@@ -213,6 +232,10 @@ class PageUnderTest {
   }
 
   // The input element's text and its selection.
+  async lineReports() {
+    return this.page.evaluate(() => window.lineReports);
+  }
+
   async inputElement() {
     return this.page.$eval('.xterm-helper-textarea', (area) => ({text: area.value, start: area.selectionStart, end: area.selectionEnd}));
   }

@@ -275,6 +275,19 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       await page.expectScreen(screens.screen_one, 20000);
     }));
 
+  // The page runs only while the program waits: the line is told to it at
+  // the wait that follows the paste, not after each of its keys.
+  test('a paste is told to the input element once, not key by key', () =>
+    withPage('#squarebox', async (page) => {
+      await page.type('x');
+      await page.expectScreen(screens.prompt);
+      const before = await page.lineReports();
+      await page.paste('1'.repeat(10000));
+      await page.expectScreen(oneLongLine(126));
+      assert.equal((await page.inputElement()).text, '1'.repeat(126));
+      assert.equal(await page.lineReports() - before, 1);
+    }, undefined, {lineReports: true}));
+
   // How long the page takes over it is the benchmark's (bench/run-web).
   test('a paste of 1 MB reaches the program and leaves the input element only what the line took', () =>
     withPage('#squarebox', async (page) => {

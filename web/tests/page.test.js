@@ -416,27 +416,37 @@ describeOnPages('the page', (withPage, browser) => {
     assert.ok(zoomed.left >= 0 && zoomed.scrollWidth >= zoomed.width && zoomed.scrollHeight >= zoomed.screenHeight, figures);
   });
 
-  // At 200% the result screen opens with its first row in view: the view
-  // follows the cursor only while a line is typed.
-  test('at the browser\'s zoom of 200% the result screen opens with row 1 in view', () =>
-    withZoomedBrowser(2, {width: 1280, height: 720}, async (zoomed) => {
-      const page = new PageUnderTest(zoomed);
-      try {
-        await page.open('#squarebox', null);
-        await page.expectScreen(expected.squarebox.title);
-        const view = () => page.page.evaluate(() => {
-          const main = document.querySelector('main').getBoundingClientRect();
-          const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
-          return {firstRowShown: screen.top >= main.top - 0.5, scrolled: document.querySelector('main').scrollTop};
-        });
-        await page.type('x05031990\r');
-        await page.expectScreen(expected.squarebox.screen_one);
-        await page.settled();
-        assert.deepEqual(await view(), {firstRowShown: true, scrolled: 0});
-      } finally {
-        await page.close();
-      }
-    }));
+  // At 200% a result screen, and the screen a run ends on, open with their
+  // first row in view: the view follows the cursor only while a line is
+  // typed, and the focus that the run's end moves to the bar scrolls
+  // nothing.
+  const firstRowCases = [
+    {name: 'the result screen', keys: 'x05031990\r', screen: expected.squarebox.screen_one},
+    {name: 'the screen a run ends on', keys: 'x05031990\rkk', screen: expected.squarebox.screen_two, ended: true},
+  ];
+  for (const {name, keys, screen, ended} of firstRowCases) {
+    test(`at the browser's zoom of 200% ${name} opens with row 1 in view`, () =>
+      withZoomedBrowser(2, {width: 1280, height: 720}, async (zoomed) => {
+        const page = new PageUnderTest(zoomed);
+        try {
+          await page.open('#squarebox', null);
+          await page.expectScreen(expected.squarebox.title);
+          const view = () => page.page.evaluate(() => {
+            const main = document.querySelector('main').getBoundingClientRect();
+            const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+            return {firstRowShown: screen.top >= main.top - 0.5, scrolled: document.querySelector('main').scrollTop,
+                    pageScrolled: scrollY};
+          });
+          await page.type(keys);
+          await page.expectScreen(screen);
+          if (ended) await page.expectEnded('squarebox', 0);
+          await page.settled();
+          assert.deepEqual(await view(), {firstRowShown: true, scrolled: 0, pageScrolled: 0});
+        } finally {
+          await page.close();
+        }
+      }));
+  }
 
   // The bar's buttons come and go, «Сохранить» with the results and
   // «Запустить снова» at the end: the bar keeps its height and the screen

@@ -69,20 +69,47 @@ std::string line_text(std::string_view line) {
 // What the page learns of a run besides its screens: the text dump as
 // `program > reading.txt` writes it, page by page, for the page to save;
 // where each line read begins (the screens waited on after it are
-// results); and the line as the console holds it after each key, which
-// the page's input element shows, for a phone's keyboard to edit.
+// results); and the line as the console holds it, which the page's input
+// element shows, for a phone's keyboard to edit.  The page runs only
+// while the program waits, so the line is told then, once for all the
+// keys taken since the last wait: told after every key, a paste of a
+// megabyte would cross into JavaScript a million times, and build the
+// line as many.
 class PageReports : public TextDumpDisplay {
  public:
   explicit PageReports(ByteSink& out) : TextDumpDisplay(out) {}
+  void present(const Screen& screen) override {
+    TextDumpDisplay::present(screen);
+    tell_line();
+  }
   void line_wait(const Screen& screen) override {
     TextDumpDisplay::line_wait(screen);
     page_line_read();
   }
   void line_edited(const Screen& screen, std::string_view line, bool open) override {
     TextDumpDisplay::line_edited(screen, line, open);
-    const std::string text = line_text(line);
-    page_line(text.data(), static_cast<int>(text.size()), static_cast<int>(line.size()), open ? 1 : 0);
+    line_.assign(line);
+    open_ = open;
+    untold_ = true;
   }
+  void finish(const Screen& screen) override {
+    TextDumpDisplay::finish(screen);
+    tell_line();
+  }
+
+ private:
+  // Told even when the keys left the line as it was: the element may hold
+  // an edit that the program refused, and shows the program's line again.
+  void tell_line() {
+    if (!untold_) return;
+    untold_ = false;
+    const std::string text = line_text(line_);
+    page_line(text.data(), static_cast<int>(text.size()), static_cast<int>(line_.size()), open_ ? 1 : 0);
+  }
+
+  std::string line_;   // the line as the console last gave it
+  bool open_ = false;  // and whether its read was open
+  bool untold_ = false;
 };
 
 }  // namespace

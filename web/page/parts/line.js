@@ -40,10 +40,20 @@ function showHeld() {
   if (input.selectionStart !== held.caret || input.selectionEnd !== held.caret) input.setSelectionRange(held.caret, held.caret);
 }
 
+// Whether a line read is on.  With none on, the element stands at the
+// screen's first row, not at the cursor (page.css): the browser scrolls
+// the view to the element's caret after a key's edit of it, and a screen
+// that waits for a key, or the one a run ends on, is read from its first
+// row.
+function setLineOpen(open) {
+  lineOpen = open;
+  document.body.classList.toggle('line-open', open);
+}
+
 // The program's word of its line: its text, its caret (in characters)
 // and whether a read is open; with none open the element is empty.
 function lineTold(text, caret, open) {
-  lineOpen = open;
+  setLineOpen(open);
   const shown = open ? text : '';
   held = {text: shown, caret: open ? Array.from(shown).slice(0, caret).join('').length : 0};
   showHeld();

@@ -34,7 +34,7 @@ async function start(name) {
   term.reset();
   announcer.reset();
   held = {text: '', caret: 0};
-  lineOpen = false;
+  setLineOpen(false);
   keyEdit = null;
   keyPending = false;
   showHeld();
