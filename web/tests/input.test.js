@@ -6,43 +6,53 @@
 
 const assert = require('node:assert/strict');
 const {test} = require('node:test');
-const {describeOnPages, eventually, programs, rolesOf, sleep} = require('./harness.js');
+const {describeOnPages, eventually, keysFrom, programs, rolesOf, sleep} = require('./harness.js');
 
 // The page's first program, by the stages its line of input is seen at.
 const program = rolesOf(programs[0]);
+// The keys that open the line the date is read on, a part of the date
+// typed there, and the whole date, whose reading is the first result.
+const opening = program.date_read.keys;
+const begun = keysFrom(program.date_read, program.date_begun);
+const date = keysFrom(program.date_read, program.first_result).replace(/\r$/u, '');
+// The date with its last digit mistyped, for the ways that mend it.
+const slip = date.slice(0, -1) + (date.endsWith('1') ? '2' : '1');
+// The texts that an input method shows as `text` grows.
+const growing = (text) => [...text].map((_, i) => text.slice(0, i + 1));
 const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
 describeOnPages('text from phones, input methods and pastes', (withPage) => {
-  // Each way types x05031991, mends the last digit and enters the line:
-  // each character must reach the program once, so the reading is that of
-  // 05031990.
+  // Each way types the date with its last digit wrong, mends the digit
+  // and enters the line: each character must reach the program once, so
+  // the reading is that of the date.
   const ways = [
     {name: 'a phone keyboard under key 229 (Backspace a deletion, Enter a line break)',
-     type: (page) => page.typeOnPhone('x05031991\b0\r')},
+     type: (page) => page.typeOnPhone(opening + slip + '\b' + date.slice(-1) + '\r')},
     {name: 'a physical key first, then text with no key event and the phone keyboard',
      type: async (page) => {
-       await page.press('x');
-       for (const character of '05031991') await page.typeCharacter(character);
-       await page.typeOnPhone('\b0\r');
+       for (const key of opening) await page.press(key);
+       for (const character of slip) await page.typeCharacter(character);
+       await page.typeOnPhone('\b' + date.slice(-1) + '\r');
      }},
     {name: 'text with no key event, then a physical Backspace and Enter',
      type: async (page) => {
-       for (const character of 'x05031991') await page.typeCharacter(character);
+       for (const character of opening + slip) await page.typeCharacter(character);
        await page.press('Backspace');
-       await page.typeCharacter('0');
+       await page.typeCharacter(date.slice(-1));
        await page.press('Enter');
      }},
     {name: 'text entered at once, its line break in it',
      type: async (page) => {
-       await page.typeCharacter('x05031991');
+       await page.typeCharacter(opening + slip);
        await page.typeOnPhone('\b');
-       await page.typeCharacter('0\n');
+       await page.typeCharacter(date.slice(-1) + '\n');
      }},
     {name: 'compositions, growing and mended before they are committed',
      type: async (page) => {
-       await page.typeCharacter('x');
-       await page.compose(['0', '05', '050', '0503'], '0503');
-       await page.compose(['1', '19', '199', '1991', '199', '1990'], '1990');
+       await page.typeCharacter(opening);
+       await page.compose(growing(begun), begun);
+       const rest = date.slice(begun.length);
+       await page.compose([...growing(slip.slice(begun.length)), rest.slice(0, -1)], rest);
        await page.typeOnPhone('\r');
      }},
   ];
@@ -65,7 +75,7 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
   }
 
   // The prompt's screen with `text` typed on its line.
-  const promptRow = program.date_begun.screen.split('\n')[0].slice(0, -'0503'.length);
+  const promptRow = program.date_begun.screen.split('\n')[0].slice(0, -begun.length);
   const promptWith = (text) => [promptRow + text, ...program.date_begun.screen.split('\n').slice(1)].join('\n').replace(/ +$/mu, '');
   // The prompt's screen with `count` ones typed, wrapped at column 80.
   const oneLongLine = (count) => {
@@ -164,7 +174,7 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
   for (const e of edits) {
     test(`the program's line follows the phone keyboard's edit: ${e.name}`, () =>
       withPage('#' + program.name, async (page) => {
-        await page.typeOnPhone('x');
+        await page.typeOnPhone(opening);
         await page.expectScreen(program.date_read.screen);
         await e.edit(page);
         await page.expectScreen(promptWith(e.line));
@@ -175,13 +185,13 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
 
   test('a large insert reaches the program and leaves the input element only what the line took', () =>
     withPage('#' + program.name, async (page) => {
-      await page.typeOnPhone('x');
+      await page.typeOnPhone(opening);
       await page.expectScreen(program.date_read.screen);
       await cdp(page, 'Input.insertText', {text: '1'.repeat(1 << 20)});
       // 126 ones from the prompt on; the rest refused.
       await page.expectScreen(oneLongLine(126), 30000);
       assert.equal(await page.page.$eval('.xterm-helper-textarea', (area) => area.value), '1'.repeat(126));
-      await page.typeOnPhone('\b'.repeat(126) + '05031990\r');
+      await page.typeOnPhone('\b'.repeat(126) + date + '\r');
       await page.expectScreen(program.first_result.screen, 20000);
     }, PHONE));
 
@@ -194,9 +204,9 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       await page.withModifier('Shift', 'Tab');
       assert.notEqual(await page.page.evaluate(() => document.activeElement.className), 'xterm-helper-textarea');
       await page.page.focus('.xterm-helper-textarea');
-      await page.type('x');
+      await page.type(opening);
       await page.expectScreen(program.date_read.screen);
-      await page.type('0503');
+      await page.type(begun);
       await page.expectScreen(program.date_begun.screen);
     }));
 
@@ -215,23 +225,23 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       await page.settled();
       assert.equal(await page.screen(), program.title.screen);
       await page.page.focus('.xterm-helper-textarea');
-      await page.type('x');
+      await page.type(opening);
       await page.expectScreen(program.date_read.screen);
-      await page.type('0503');
+      await page.type(begun);
       await page.expectScreen(program.date_begun.screen);
     }));
 
   test('a line break inserted as CR LF is one Enter', () =>
     withPage('#' + program.name, async (page) => {
-      await page.typeCharacter('x');
+      await page.typeCharacter(opening);
       await page.expectScreen(program.date_read.screen);
-      await page.typeCharacter('05031990\r\n');
+      await page.typeCharacter(date + '\r\n');
       await page.expectScreen(program.first_result.screen);
       // A second Enter would have passed the first result screen.
-      await page.typeCharacter('k');
+      await page.typeCharacter(keysFrom(program.first_result, program.last_screen));
       await page.expectScreen(program.last_screen.screen);
       await page.expectRunning(program.name);
-      await page.typeCharacter('q');
+      await page.typeCharacter(keysFrom(program.last_screen, program.ended));
       await page.expectEnded(program.name, 0);
     }, PHONE));
 
@@ -240,7 +250,7 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
   // and empties the line.
   test('after a Cyrillic letter and an arrow a lone Esc empties the line', () =>
     withPage('#' + program.name, async (page) => {
-      await page.type('x');
+      await page.type(opening);
       await page.expectScreen(program.date_read.screen);
       await page.pressLayoutKey('й', 'KeyQ', 81);
       await page.type('05');
@@ -248,13 +258,13 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       await page.expectScreen(promptWith('й05'));
       await page.press('Escape');
       await page.expectScreen(program.date_read.screen);
-      await page.type('0503');
+      await page.type(begun);
       await page.expectScreen(program.date_begun.screen);
     }));
 
   test('a key while the program waits out an Esc leaves later keys their way', () =>
     withPage('#' + program.name, async (page) => {
-      await page.type('x');
+      await page.type(opening);
       await page.expectScreen(program.date_read.screen);
       // Esc, then Backspace before the Esc's wait is over; the line is
       // empty whether the two are taken as one key or as two.
@@ -262,24 +272,24 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
       await sleep(10);
       await page.press('Backspace');
       await sleep(200);
-      await page.type('0503');
+      await page.type(begun);
       await page.expectScreen(program.date_begun.screen);
     }));
 
   test('a paste longer than the program takes at once reaches it whole, in order', () =>
     withPage('#' + program.name, async (page) => {
-      await page.type('x');
+      await page.type(opening);
       await page.expectScreen(program.date_read.screen);
       // Nines that fill the line (the rest refused), Backspaces that empty
       // it, then the date: 4,600 bytes.
-      await page.paste('9'.repeat(4200) + '\x7f'.repeat(200) + '05031990\n');
+      await page.paste('9'.repeat(4200) + '\x7f'.repeat(200) + date + '\n');
       await page.expectScreen(program.first_result.screen, 20000);
     }));
 
   // How long the page takes over it is the benchmark's (bench/run-web).
   test('a paste of 1 MB reaches the program and leaves the input element only what the line took', () =>
     withPage('#' + program.name, async (page) => {
-      await page.type('x');
+      await page.type(opening);
       await page.expectScreen(program.date_read.screen);
       await page.paste('1'.repeat(1 << 20));
       await page.expectScreen(oneLongLine(126), 30000);
@@ -288,7 +298,7 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
 
   test('after a paste of 1 MB at the prompt, Ctrl-C ends the run', () =>
     withPage('#' + program.name, async (page) => {
-      await page.type('x');
+      await page.type(opening);
       await page.expectScreen(program.date_read.screen);
       await page.paste('1'.repeat(1 << 20));
       await page.ctrlC();
@@ -317,17 +327,17 @@ describeOnPages('what a screen reader is told', (withPage) => {
     withPage('#' + program.name, async (page) => {
       await page.expectScreen(program.title.screen);
       await expectAnnounced(page, spokenScreen(program.title.screen));
-      await page.type('x');
+      await page.type(opening);
       await expectAnnounced(page, spokenScreen(program.date_read.screen));
       // The screen reader echoes typed keys itself: the line is not told
       // again at each of them.
-      await page.type('0503');
+      await page.type(begun);
       await page.expectScreen(program.date_begun.screen);
       // Once the output settled, the announcer has looked at the screen
       // (and kept it for the printout).
       await eventually(() => page.page.$eval('#printout', (printout) => printout.textContent.replace(/ +$/gmu, '')), program.date_begun.screen, 5000, 'the screen looked at');
       assert.deepEqual(await announced(page), spokenScreen(program.date_read.screen));
-      await page.type('1990\r');
+      await page.type(date.slice(begun.length) + '\r');
       await page.expectScreen(program.first_result.screen);
       // From the prompt to the first result screen every row changed.
       await expectAnnounced(page, spokenScreen(program.first_result.screen));
@@ -343,11 +353,11 @@ describeOnPages('what a screen reader is told', (withPage) => {
       await page.expectScreen(program.title.screen);
       await expectAnnounced(page, spokenScreen(program.title.screen));
       await page.withClockStopped(async (advance) => {
-        await page.press('KeyX');
+        await page.type(opening);
         await advance(100);
-        await page.type('05031990\r');
+        await page.type(date + '\r');
         await advance(100);
-        await page.press('KeyK');
+        await page.type(keysFrom(program.first_result, program.last_screen));
       }, 1000);
       await page.expectScreen(program.last_screen.screen);
       await expectAnnounced(page, spokenScreen(program.last_screen.screen));
