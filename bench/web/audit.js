@@ -11,6 +11,7 @@ const http = require('node:http');
 const path = require('node:path');
 const {pathToFileURL} = require('node:url');
 const {launchChromium} = require('../../web/tools/chromium.js');
+const {showFirstResult} = require('../../web/tools/first_result.js');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -74,7 +75,7 @@ async function axeViolations(browser, url) {
   const page = await browser.newPage();
   try {
     await page.setViewport({width: 1280, height: 800});
-    await page.goto(url + '#squarebox');
+    await page.goto(url);
     const screenHas = (text) => page.waitForFunction((t) => document.querySelector('.xterm-accessibility-tree').textContent.includes(t),
                                                      {timeout: 20000}, text);
     const check = async () => {
@@ -83,8 +84,7 @@ async function axeViolations(browser, url) {
     };
     await screenHas('Квадрат Пифагора');
     const start = await check();
-    await page.keyboard.type('x05031990\r');
-    await screenHas('Расшифровка значений квадрата');
+    await showFirstResult(page);
     const result = await check();
     return {start, result};
   } finally {

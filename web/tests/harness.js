@@ -28,6 +28,33 @@ const launchBrowser = () => (ENGINE === 'firefox' ? launchFirefox() : launchChro
 // The screens that the programs' own tests expect (web/tests/expected_screens.cpp).
 const expected = JSON.parse(execFileSync(process.execPath, [process.env.EXPECTED_SCREENS], {encoding: 'utf8'}));
 
+// The programs in the build's order, the first the page's default.
+const programs = Object.keys(expected);
+
+// The stages that the page's shared suites take a program through, each
+// with the keys that reach it from the start and the screen it shows.
+// Every program declares them all (its folder's tests/roles.json).
+const ROLES = ['title', 'date_read', 'date_begun', 'first_result', 'last_screen', 'ended', 'break_title'];
+
+function rolesOf(program) {
+  const file = path.join(__dirname, '..', '..', program, 'tests', 'roles.json');
+  const declared = JSON.parse(fs.readFileSync(file, 'utf8'));
+  const roles = {name: program};
+  for (const role of ROLES) {
+    const {keys, screen} = declared[role] ?? {};
+    assert.equal(typeof keys, 'string', `${program}: the keys of its role ${role}`);
+    assert.equal(typeof expected[program][screen], 'string', `${program}: the screen of its role ${role}`);
+    roles[role] = {keys, screen: expected[program][screen]};
+  }
+  return roles;
+}
+
+// The keys that lead on from the stage `from` to the stage `to`.
+function keysFrom(from, to) {
+  assert.ok(to.keys.startsWith(from.keys), `${JSON.stringify(to.keys)} goes on from ${JSON.stringify(from.keys)}`);
+  return to.keys.slice(from.keys.length);
+}
+
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Polls `read` until it gives `want` or `timeoutMs` passes; then the last
@@ -50,7 +77,7 @@ class PageUnderTest {
     this.errors = [];
   }
 
-  // Opens the page at the address `hash` ('#squarebox', '#squaregrid' or '')
+  // Opens the page at the address `hash` ('#' and a program's name, or '')
   // in an emulated `viewport` (puppeteer's: size, pixel ratio, a phone's
   // touch), or with null in the browser's own window.  With `programHeld`
   // the programs' module is compiled only at releaseProgram(): what is
@@ -416,4 +443,4 @@ async function withZoomedBrowser(zoom, {width, height}, body) {
   }
 }
 
-module.exports = {describeOnPages, describeProgram, ENGINE, eventually, expectBreakAtEachStage, expected, PageUnderTest, PAGE_DIR, sleep, withZoomedBrowser};
+module.exports = {describeOnPages, describeProgram, ENGINE, eventually, expectBreakAtEachStage, expected, keysFrom, PageUnderTest, PAGE_DIR, programs, rolesOf, sleep, withZoomedBrowser};

@@ -6,70 +6,81 @@
 
 const assert = require('node:assert/strict');
 const {test} = require('node:test');
-const {describeOnPages, eventually, expected, sleep} = require('./harness.js');
+const {describeOnPages, eventually, keysFrom, programs, rolesOf, sleep} = require('./harness.js');
 
-const screens = expected.squarebox;
+// The page's first program, by the stages its line of input is seen at.
+const program = rolesOf(programs[0]);
+// The keys that open the line the date is read on, a part of the date
+// typed there, and the whole date, whose reading is the first result.
+const opening = program.date_read.keys;
+const begun = keysFrom(program.date_read, program.date_begun);
+const date = keysFrom(program.date_read, program.first_result).replace(/\r$/u, '');
+// The date with its last digit mistyped, for the ways that mend it.
+const slip = date.slice(0, -1) + (date.endsWith('1') ? '2' : '1');
+// The texts that an input method shows as `text` grows.
+const growing = (text) => [...text].map((_, i) => text.slice(0, i + 1));
 const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
 describeOnPages('text from phones, input methods and pastes', (withPage) => {
-  // Each way types x05031991, mends the last digit and enters the line:
-  // each character must reach the program once, so the reading is that of
-  // 05031990.
+  // Each way types the date with its last digit wrong, mends the digit
+  // and enters the line: each character must reach the program once, so
+  // the reading is that of the date.
   const ways = [
     {name: 'a phone keyboard under key 229 (Backspace a deletion, Enter a line break)',
-     type: (page) => page.typeOnPhone('x05031991\b0\r')},
+     type: (page) => page.typeOnPhone(opening + slip + '\b' + date.slice(-1) + '\r')},
     {name: 'a physical key first, then text with no key event and the phone keyboard',
      type: async (page) => {
-       await page.press('x');
-       for (const character of '05031991') await page.typeCharacter(character);
-       await page.typeOnPhone('\b0\r');
+       for (const key of opening) await page.press(key);
+       for (const character of slip) await page.typeCharacter(character);
+       await page.typeOnPhone('\b' + date.slice(-1) + '\r');
      }},
     {name: 'text with no key event, then a physical Backspace and Enter',
      type: async (page) => {
-       for (const character of 'x05031991') await page.typeCharacter(character);
+       for (const character of opening + slip) await page.typeCharacter(character);
        await page.press('Backspace');
-       await page.typeCharacter('0');
+       await page.typeCharacter(date.slice(-1));
        await page.press('Enter');
      }},
     {name: 'text entered at once, its line break in it',
      type: async (page) => {
-       await page.typeCharacter('x05031991');
+       await page.typeCharacter(opening + slip);
        await page.typeOnPhone('\b');
-       await page.typeCharacter('0\n');
+       await page.typeCharacter(date.slice(-1) + '\n');
      }},
     {name: 'compositions, growing and mended before they are committed',
      type: async (page) => {
-       await page.typeCharacter('x');
-       await page.compose(['0', '05', '050', '0503'], '0503');
-       await page.compose(['1', '19', '199', '1991', '199', '1990'], '1990');
+       await page.typeCharacter(opening);
+       await page.compose(growing(begun), begun);
+       const rest = date.slice(begun.length);
+       await page.compose([...growing(slip.slice(begun.length)), rest.slice(0, -1)], rest);
        await page.typeOnPhone('\r');
      }},
   ];
   for (const way of ways) {
     test(`a date typed with ${way.name} gives its reading`, () =>
-      withPage('#squarebox', async (page) => {
-        await page.expectScreen(screens.title);
+      withPage('#' + program.name, async (page) => {
+        await page.expectScreen(program.title.screen);
         await way.type(page);
-        await page.expectScreen(screens.screen_one);
+        await page.expectScreen(program.first_result.screen);
       }, PHONE));
     // A busy phone hands over the keyboard's events before any timer of
     // the page's can run: the page must know each key's own edit of its
     // input element by what it is, not by when it comes.
     test(`a date typed with ${way.name} on a phone too busy for timers gives its reading`, () =>
-      withPage('#squarebox', async (page) => {
-        await page.expectScreen(screens.title);
+      withPage('#' + program.name, async (page) => {
+        await page.expectScreen(program.title.screen);
         await page.withClockStopped(() => way.type(page));
-        await page.expectScreen(screens.screen_one);
+        await page.expectScreen(program.first_result.screen);
       }, PHONE));
   }
 
   // The prompt's screen with `text` typed on its line.
-  const promptRow = screens.prompt_0503.split('\n')[0].slice(0, -'0503'.length);
-  const promptWith = (text) => [promptRow + text, ...screens.prompt_0503.split('\n').slice(1)].join('\n').replace(/ +$/mu, '');
+  const promptRow = program.date_begun.screen.split('\n')[0].slice(0, -begun.length);
+  const promptWith = (text) => [promptRow + text, ...program.date_begun.screen.split('\n').slice(1)].join('\n').replace(/ +$/mu, '');
   // The prompt's screen with `count` ones typed, wrapped at column 80.
   const oneLongLine = (count) => {
     const first = 80 - promptRow.length;
-    const rows = screens.prompt.split('\n');
+    const rows = program.date_read.screen.split('\n');
     rows.splice(0, 3, promptRow + '1'.repeat(first), '1'.repeat(80), '1'.repeat(count - first - 80));
     return rows.join('\n');
   };
@@ -162,9 +173,9 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
   ];
   for (const e of edits) {
     test(`the program's line follows the phone keyboard's edit: ${e.name}`, () =>
-      withPage('#squarebox', async (page) => {
-        await page.typeOnPhone('x');
-        await page.expectScreen(screens.prompt);
+      withPage('#' + program.name, async (page) => {
+        await page.typeOnPhone(opening);
+        await page.expectScreen(program.date_read.screen);
         await e.edit(page);
         await page.expectScreen(promptWith(e.line));
         // The keyboard sees what the program has.
@@ -173,36 +184,36 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
   }
 
   test('a large insert reaches the program and leaves the input element only what the line took', () =>
-    withPage('#squarebox', async (page) => {
-      await page.typeOnPhone('x');
-      await page.expectScreen(screens.prompt);
+    withPage('#' + program.name, async (page) => {
+      await page.typeOnPhone(opening);
+      await page.expectScreen(program.date_read.screen);
       await cdp(page, 'Input.insertText', {text: '1'.repeat(1 << 20)});
       // 126 ones from the prompt on; the rest refused.
       await page.expectScreen(oneLongLine(126), 30000);
       assert.equal(await page.page.$eval('.xterm-helper-textarea', (area) => area.value), '1'.repeat(126));
-      await page.typeOnPhone('\b'.repeat(126) + '05031990\r');
-      await page.expectScreen(screens.screen_one, 20000);
+      await page.typeOnPhone('\b'.repeat(126) + date + '\r');
+      await page.expectScreen(program.first_result.screen, 20000);
     }, PHONE));
 
   // Shift+Tab leaves the screen, as the help says: no key for the program.
   // Were it typed, it would pass the title screen, and 'x' would be typed
   // on the prompt's line.
   test('Shift+Tab leaves the screen and types nothing', () =>
-    withPage('#squarebox', async (page) => {
-      await page.expectScreen(screens.title);
+    withPage('#' + program.name, async (page) => {
+      await page.expectScreen(program.title.screen);
       await page.withModifier('Shift', 'Tab');
       assert.notEqual(await page.page.evaluate(() => document.activeElement.className), 'xterm-helper-textarea');
       await page.page.focus('.xterm-helper-textarea');
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
-      await page.type('0503');
-      await page.expectScreen(screens.prompt_0503);
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
+      await page.type(begun);
+      await page.expectScreen(program.date_begun.screen);
     }));
 
   // WebKit names the key "Unidentified" when Shift is held, its code Tab.
   test('Shift+Tab known by its code alone leaves the screen and types nothing', () =>
-    withPage('#squarebox', async (page) => {
-      await page.expectScreen(screens.title);
+    withPage('#' + program.name, async (page) => {
+      await page.expectScreen(program.title.screen);
       const session = await page.page.createCDPSession();
       try {
         const key = {key: 'Unidentified', code: 'Tab', windowsVirtualKeyCode: 9, nativeVirtualKeyCode: 9, modifiers: 8};
@@ -212,75 +223,75 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
         await session.detach();
       }
       await page.settled();
-      assert.equal(await page.screen(), screens.title);
+      assert.equal(await page.screen(), program.title.screen);
       await page.page.focus('.xterm-helper-textarea');
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
-      await page.type('0503');
-      await page.expectScreen(screens.prompt_0503);
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
+      await page.type(begun);
+      await page.expectScreen(program.date_begun.screen);
     }));
 
   test('a line break inserted as CR LF is one Enter', () =>
-    withPage('#squarebox', async (page) => {
-      await page.typeCharacter('x');
-      await page.expectScreen(screens.prompt);
-      await page.typeCharacter('05031990\r\n');
-      await page.expectScreen(screens.screen_one);
+    withPage('#' + program.name, async (page) => {
+      await page.typeCharacter(opening);
+      await page.expectScreen(program.date_read.screen);
+      await page.typeCharacter(date + '\r\n');
+      await page.expectScreen(program.first_result.screen);
       // A second Enter would have passed the first result screen.
-      await page.typeCharacter('k');
-      await page.expectScreen(screens.screen_two);
-      await page.expectRunning('squarebox');
-      await page.typeCharacter('q');
-      await page.expectEnded('squarebox', 0);
+      await page.typeCharacter(keysFrom(program.first_result, program.last_screen));
+      await page.expectScreen(program.last_screen.screen);
+      await page.expectRunning(program.name);
+      await page.typeCharacter(keysFrom(program.last_screen, program.ended));
+      await page.expectEnded(program.name, 0);
     }, PHONE));
 
   // The typed bytes are counted as bytes: after a Cyrillic letter (two
   // bytes) and an arrow (three), a lone Esc is still told from a sequence
   // and empties the line.
   test('after a Cyrillic letter and an arrow a lone Esc empties the line', () =>
-    withPage('#squarebox', async (page) => {
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
+    withPage('#' + program.name, async (page) => {
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
       await page.pressLayoutKey('й', 'KeyQ', 81);
       await page.type('05');
       await page.press('ArrowLeft');
       await page.expectScreen(promptWith('й05'));
       await page.press('Escape');
-      await page.expectScreen(screens.prompt);
-      await page.type('0503');
-      await page.expectScreen(screens.prompt_0503);
+      await page.expectScreen(program.date_read.screen);
+      await page.type(begun);
+      await page.expectScreen(program.date_begun.screen);
     }));
 
   test('a key while the program waits out an Esc leaves later keys their way', () =>
-    withPage('#squarebox', async (page) => {
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
+    withPage('#' + program.name, async (page) => {
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
       // Esc, then Backspace before the Esc's wait is over; the line is
       // empty whether the two are taken as one key or as two.
       await page.press('Escape');
       await sleep(10);
       await page.press('Backspace');
       await sleep(200);
-      await page.type('0503');
-      await page.expectScreen(screens.prompt_0503);
+      await page.type(begun);
+      await page.expectScreen(program.date_begun.screen);
     }));
 
   test('a paste longer than the program takes at once reaches it whole, in order', () =>
-    withPage('#squarebox', async (page) => {
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
+    withPage('#' + program.name, async (page) => {
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
       // Nines that fill the line (the rest refused), Backspaces that empty
       // it, then the date: 4,600 bytes.
-      await page.paste('9'.repeat(4200) + '\x7f'.repeat(200) + '05031990\n');
-      await page.expectScreen(screens.screen_one, 20000);
+      await page.paste('9'.repeat(4200) + '\x7f'.repeat(200) + date + '\n');
+      await page.expectScreen(program.first_result.screen, 20000);
     }));
 
   // The page runs only while the program waits: the line is told to it at
   // the wait that follows the paste, not after each of its keys.
   test('a paste is told to the input element once, not key by key', () =>
-    withPage('#squarebox', async (page) => {
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
+    withPage('#' + program.name, async (page) => {
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
       const before = await page.lineReports();
       await page.paste('1'.repeat(10000));
       await page.expectScreen(oneLongLine(126));
@@ -290,21 +301,21 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
 
   // How long the page takes over it is the benchmark's (bench/run-web).
   test('a paste of 1 MB reaches the program and leaves the input element only what the line took', () =>
-    withPage('#squarebox', async (page) => {
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
+    withPage('#' + program.name, async (page) => {
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
       await page.paste('1'.repeat(1 << 20));
       await page.expectScreen(oneLongLine(126), 30000);
       assert.equal(await page.page.$eval('.xterm-helper-textarea', (area) => area.value), '1'.repeat(126));
     }));
 
   test('after a paste of 1 MB at the prompt, Ctrl-C ends the run', () =>
-    withPage('#squarebox', async (page) => {
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
+    withPage('#' + program.name, async (page) => {
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
       await page.paste('1'.repeat(1 << 20));
       await page.ctrlC();
-      await page.expectEnded('squarebox', 255, 30000);
+      await page.expectEnded(program.name, 255, 30000);
     }));
 });
 
@@ -326,23 +337,23 @@ describeOnPages('what a screen reader is told', (withPage) => {
   };
 
   test('a new screen is told row by row, a typed key not again, the emulator\'s own reading of the output not at all', () =>
-    withPage('#squarebox', async (page) => {
-      await page.expectScreen(screens.title);
-      await expectAnnounced(page, spokenScreen(screens.title));
-      await page.type('x');
-      await expectAnnounced(page, spokenScreen(screens.prompt));
+    withPage('#' + program.name, async (page) => {
+      await page.expectScreen(program.title.screen);
+      await expectAnnounced(page, spokenScreen(program.title.screen));
+      await page.type(opening);
+      await expectAnnounced(page, spokenScreen(program.date_read.screen));
       // The screen reader echoes typed keys itself: the line is not told
       // again at each of them.
-      await page.type('0503');
-      await page.expectScreen(screens.prompt_0503);
+      await page.type(begun);
+      await page.expectScreen(program.date_begun.screen);
       // Once the output settled, the announcer has looked at the screen
       // (and kept it for the printout).
-      await eventually(() => page.page.$eval('#printout', (printout) => printout.textContent.replace(/ +$/gmu, '')), screens.prompt_0503, 5000, 'the screen looked at');
-      assert.deepEqual(await announced(page), spokenScreen(screens.prompt));
-      await page.type('1990\r');
-      await page.expectScreen(screens.screen_one);
+      await eventually(() => page.page.$eval('#printout', (printout) => printout.textContent.replace(/ +$/gmu, '')), program.date_begun.screen, 5000, 'the screen looked at');
+      assert.deepEqual(await announced(page), spokenScreen(program.date_read.screen));
+      await page.type(date.slice(begun.length) + '\r');
+      await page.expectScreen(program.first_result.screen);
       // From the prompt to the first result screen every row changed.
-      await expectAnnounced(page, spokenScreen(screens.screen_one));
+      await expectAnnounced(page, spokenScreen(program.first_result.screen));
       assert.equal(await page.page.$eval('.xterm-accessibility .live-region', (region) => region.getAttribute('aria-live')), 'off');
     }));
 
@@ -351,31 +362,31 @@ describeOnPages('what a screen reader is told', (withPage) => {
   // here, and moves on only as the test says (and only when the page is
   // idle), so that "quickly" holds on any machine.
   test('screens shown in quick succession are told once, as the last of them', () =>
-    withPage('#squarebox', async (page) => {
-      await page.expectScreen(screens.title);
-      await expectAnnounced(page, spokenScreen(screens.title));
+    withPage('#' + program.name, async (page) => {
+      await page.expectScreen(program.title.screen);
+      await expectAnnounced(page, spokenScreen(program.title.screen));
       await page.withClockStopped(async (advance) => {
-        await page.press('KeyX');
+        await page.type(opening);
         await advance(100);
-        await page.type('05031990\r');
+        await page.type(date + '\r');
         await advance(100);
-        await page.press('KeyK');
+        await page.type(keysFrom(program.first_result, program.last_screen));
       }, 1000);
-      await page.expectScreen(screens.screen_two);
-      await expectAnnounced(page, spokenScreen(screens.screen_two));
+      await page.expectScreen(program.last_screen.screen);
+      await expectAnnounced(page, spokenScreen(program.last_screen.screen));
     }));
 
   // The title after a break on it differs from the new run's title in one
   // row alone: a new run is told whole all the same.
   test('a new run\'s first screen is told whole, however like the last run\'s screen', () =>
-    withPage('#squarebox', async (page) => {
-      await page.expectScreen(screens.title);
-      await expectAnnounced(page, spokenScreen(screens.title));
+    withPage('#' + program.name, async (page) => {
+      await page.expectScreen(program.title.screen);
+      await expectAnnounced(page, spokenScreen(program.title.screen));
       await page.ctrlC();
-      await page.expectEnded('squarebox', 255);
-      await page.expectScreen(screens.break_title);
+      await page.expectEnded(program.name, 255);
+      await page.expectScreen(program.break_title.screen);
       await page.page.click('#restart');
-      await page.expectScreen(screens.title);
-      await expectAnnounced(page, spokenScreen(screens.title));
+      await page.expectScreen(program.title.screen);
+      await expectAnnounced(page, spokenScreen(program.title.screen));
     }));
 });

@@ -6,18 +6,24 @@
 
 const assert = require('node:assert/strict');
 const {test} = require('node:test');
-const {describeOnPages, ENGINE, eventually, expected} = require('./harness.js');
+const {describeOnPages, ENGINE, eventually, keysFrom, programs, rolesOf} = require('./harness.js');
 
-const screens = expected.squarebox;
+// The page's first program, by the stages its line of input is seen at.
+const program = rolesOf(programs[0]);
+// The keys that open the line the date is read on, a part of the date
+// typed there, and the whole date, whose reading is the first result.
+const opening = program.date_read.keys;
+const begun = keysFrom(program.date_read, program.date_begun);
+const date = keysFrom(program.date_read, program.first_result).replace(/\r$/u, '');
 const PHONE = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 
 // The prompt's screen with `text` typed on its line.
-const promptRow = screens.prompt_0503.split('\n')[0].slice(0, -'0503'.length);
-const promptWith = (text) => [promptRow + text, ...screens.prompt_0503.split('\n').slice(1)].join('\n').replace(/ +$/mu, '');
+const promptRow = program.date_begun.screen.split('\n')[0].slice(0, -begun.length);
+const promptWith = (text) => [promptRow + text, ...program.date_begun.screen.split('\n').slice(1)].join('\n').replace(/ +$/mu, '');
 // The prompt's screen with `count` ones typed, wrapped at column 80.
 const onesTyped = (count) => {
   const first = 80 - promptRow.length;
-  const rows = screens.prompt.split('\n');
+  const rows = program.date_read.screen.split('\n');
   rows.splice(0, 3, promptRow + '1'.repeat(first), '1'.repeat(80), '1'.repeat(count - first - 80));
   return rows.join('\n');
 };
@@ -46,14 +52,14 @@ describeOnPages(`the line the program reports (${ENGINE})`, (withPage) => {
   for (const way of textWays) {
     for (const key of idleKeys) {
       test(`after ${key} ${way.name} goes on at the line's end`, () =>
-        withPage('#squarebox', async (page) => {
-          await page.type('x');
-          await page.expectScreen(screens.prompt);
-          await way.type(page, '0503199');
-          await expectLine(page, '0503199');
+        withPage('#' + program.name, async (page) => {
+          await page.type(opening);
+          await page.expectScreen(program.date_read.screen);
+          await way.type(page, date.slice(0, -1));
+          await expectLine(page, date.slice(0, -1));
           await page.press(key);
-          await way.type(page, '0');
-          await expectLine(page, '05031990');
+          await way.type(page, date.slice(-1));
+          await expectLine(page, date);
         }, PHONE));
     }
   }
@@ -65,21 +71,21 @@ describeOnPages(`the line the program reports (${ENGINE})`, (withPage) => {
   const typedAhead = [
     {name: 'keys, a layout\'s keys and text with no key event between them', line: '1 2Яё',
      type: async (page) => {
-       await page.type('x1 2');
+       await page.type(opening + '1 2');
        await page.pressLayoutKey('Я', 'KeyZ', 90);
        await page.typeCharacter('\u20ac');  // no character of code page 866
        await page.pressLayoutKey('ё', 'Backquote', 192);
        await page.typeCharacter('\u{1f600}');
      }},
-    {name: 'text with no key event', line: '0503',
+    {name: 'text with no key event', line: begun,
      type: async (page) => {
-       for (const character of 'x0503') await page.typeCharacter(character);
+       for (const character of opening + begun) await page.typeCharacter(character);
      }},
-    {name: 'a phone keyboard', line: '0503', type: (page) => page.typeOnPhone('x0503')},
+    {name: 'a phone keyboard', line: begun, type: (page) => page.typeOnPhone(opening + begun)},
   ];
   for (const way of typedAhead) {
     test(`${way.name}, typed before the program starts, reach it once each and in order`, () =>
-      withPage('#squarebox', async (page) => {
+      withPage('#' + program.name, async (page) => {
         await way.type(page);
         await page.releaseProgram();
         await expectLine(page, way.line);
@@ -89,22 +95,22 @@ describeOnPages(`the line the program reports (${ENGINE})`, (withPage) => {
   // As a desktop types: keys, a function key and an arrow, then the rest
   // as text with no key event, and Enter: the reading of the date typed.
   test('the date typed with keys, F5 and Up, then text with no key event gives its reading', () =>
-    withPage('#squarebox', async (page) => {
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
-      await page.type('0503');
+    withPage('#' + program.name, async (page) => {
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
+      await page.type(begun);
       await page.press('F5');
       await page.press('ArrowUp');
-      await expectLine(page, '0503');
-      for (const character of '1990') await page.typeCharacter(character);
+      await expectLine(page, begun);
+      for (const character of date.slice(begun.length)) await page.typeCharacter(character);
       await page.press('Enter');
-      await page.expectScreen(screens.screen_one);
+      await page.expectScreen(program.first_result.screen);
     }));
 
   test('after Esc the phone keyboard edits an empty line', () =>
-    withPage('#squarebox', async (page) => {
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
+    withPage('#' + program.name, async (page) => {
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
       await page.typeOnPhone('1212');
       await page.press('Escape');
       await expectLine(page, '');
@@ -115,9 +121,9 @@ describeOnPages(`the line the program reports (${ENGINE})`, (withPage) => {
     }, PHONE));
 
   test('characters the line refuses, then a full line: the element holds what the line took', () =>
-    withPage('#squarebox', async (page) => {
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
+    withPage('#' + program.name, async (page) => {
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
       await page.typeOnPhone('\u20ac\u20ac');  // no character of code page 866
       await expectLine(page, '');
       await page.insertText('1'.repeat(130));
@@ -128,30 +134,30 @@ describeOnPages(`the line the program reports (${ENGINE})`, (withPage) => {
     }, PHONE));
 
   test('a line break typed on the phone ends the line: the next starts empty', () =>
-    withPage('#squarebox', async (page) => {
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
+    withPage('#' + program.name, async (page) => {
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
       // A blank line leaves the word read waiting, a row lower.
       await page.typeOnPhone('  \r');
-      const rows = screens.prompt.split('\n');
+      const rows = program.date_read.screen.split('\n');
       await page.expectScreen([promptRow + '  ', ...rows.slice(1)].join('\n').replace(/ +$/mu, ''));
       await eventually(async () => (await page.inputElement()).text, '', 5000, 'the input element');
-      await page.typeOnPhone('05031990\r');
-      await page.expectScreen(screens.screen_one);
+      await page.typeOnPhone(date + '\r');
+      await page.expectScreen(program.first_result.screen);
     }, PHONE));
 
   test('a new run starts with an empty line, whatever the last run\'s line held', () =>
-    withPage('#squarebox', async (page) => {
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
+    withPage('#' + program.name, async (page) => {
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
       await page.typeOnPhone('0503');
       await expectLine(page, '0503');
       await page.ctrlC();
-      await page.expectEnded('squarebox', 255);
+      await page.expectEnded(program.name, 255);
       await page.page.click('#restart');
-      await page.expectScreen(screens.title);
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
+      await page.expectScreen(program.title.screen);
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
       await page.typeOnPhone('1');
       await expectLine(page, '1');
     }, PHONE));
@@ -162,9 +168,9 @@ describeOnPages(`the line the program reports (${ENGINE})`, (withPage) => {
   // data is typed as well, and the element shows the program's line.
   // Only Chromium's driver sends such keys.
   test('a key whose own edit differs from its data, or is a composition', {skip: ENGINE !== 'chromium'}, () =>
-    withPage('#squarebox', async (page) => {
-      await page.type('x');
-      await page.expectScreen(screens.prompt);
+    withPage('#' + program.name, async (page) => {
+      await page.type(opening);
+      await page.expectScreen(program.date_read.screen);
       const session = await page.page.createCDPSession();
       try {
         const key = {key: '0', code: 'Digit0', windowsVirtualKeyCode: 48, nativeVirtualKeyCode: 48};

@@ -9,7 +9,11 @@ const os = require('node:os');
 const path = require('node:path');
 const {test} = require('node:test');
 const {launchChromium} = require('../tools/chromium.js');
-const {describeOnPages, eventually, expected, PageUnderTest, PAGE_DIR, sleep, withZoomedBrowser} = require('./harness.js');
+const {describeOnPages, eventually, expected, keysFrom, PageUnderTest, PAGE_DIR, programs, rolesOf, sleep, withZoomedBrowser} = require('./harness.js');
+
+// The page runs the first program listed; the choice of program switches to the second.
+const first = rolesOf(programs[0]);
+const second = rolesOf(programs[1]);
 
 const PHONE_UPRIGHT = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
 const PHONE_SIDEWAYS = {width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
@@ -18,7 +22,6 @@ describeOnPages('the page', (withPage, browser) => {
   const current = (page) => page.page.$eval('nav a[aria-current="page"]', (link) => link.textContent);
 
   test('each program has an address of its own; with none it is the first listed', async () => {
-    const programs = Object.keys(expected);  // in the build's order, the first the page's default
     const cases = [
       {hash: '', edition: programs[0]},
       ...programs.map((program) => ({hash: '#' + program, edition: program})),
@@ -35,83 +38,83 @@ describeOnPages('the page', (withPage, browser) => {
   });
 
   test('the choice of program starts it in place of the run that was on', () =>
-    withPage('#squarebox', async (page) => {
-      await page.type('x0503');
-      await page.expectScreen(expected.squarebox.prompt_0503);
-      await page.page.click('#edition-squaregrid');
-      await page.expectScreen(expected.squaregrid.title);
-      assert.equal(await current(page), 'squaregrid');
-      assert.match(page.page.url(), /#squaregrid$/);
+    withPage('#' + first.name, async (page) => {
+      await page.type(first.date_begun.keys);
+      await page.expectScreen(first.date_begun.screen);
+      await page.page.click('#edition-' + second.name);
+      await page.expectScreen(second.title.screen);
+      assert.equal(await current(page), second.name);
+      assert.ok(page.page.url().endsWith('#' + second.name), page.page.url());
       // The keys go to the new run alone.
-      await page.type('x12');
-      await page.expectScreen(expected.squaregrid.prompt_12);
+      await page.type(second.date_begun.keys);
+      await page.expectScreen(second.date_begun.screen);
     }));
 
   test('a run left for another writes no more on the screen', () =>
-    withPage('#squarebox', async (page) => {
-      await page.expectScreen(expected.squarebox.title);
+    withPage('#' + first.name, async (page) => {
+      await page.expectScreen(first.title.screen);
       // Esc passes the title screen once its wait is over: by then the run
-      // is left for squaregrid's.  The page's clock stands until the new
+      // is left for the other program's.  The page's clock stands until the new
       // run is on, then moves on past the Esc's wait.
       await page.withClockStopped(async () => {
         await page.press('Escape');
-        await page.page.evaluate(() => document.getElementById('edition-squaregrid').click());
+        await page.page.evaluate((id) => document.getElementById(id).click(), 'edition-' + second.name);
       }, 1000);
-      await page.expectScreen(expected.squaregrid.title);
-      assert.equal(await page.screen(), expected.squaregrid.title);
+      await page.expectScreen(second.title.screen);
+      assert.equal(await page.screen(), second.title.screen);
     }));
 
   for (const key of ['Enter', 'Space']) {
     test(`${key} held as the run ends starts nothing; a fresh ${key} on the button starts the next run`, () =>
-      withPage('#squarebox', async (page) => {
-        await page.type('x05031990\rk');
-        await page.expectScreen(expected.squarebox.screen_two);
+      withPage('#' + first.name, async (page) => {
+        await page.type(first.last_screen.keys);
+        await page.expectScreen(first.last_screen.screen);
         const keyboard = page.page.keyboard;
         await keyboard.down(key);  // ends the run
-        await page.expectEnded('squarebox', 0);
+        await page.expectEnded(first.name, 0);
         assert.equal(await page.page.evaluate(() => document.activeElement.id), 'restart');
         for (let i = 0; i < 5; ++i) await keyboard.down(key);  // its repeats, on the button
         await keyboard.up(key);
         await page.settled();
-        assert.equal(await page.status(), 'Программа squarebox завершилась, код 0');
-        await page.expectScreen(expected.squarebox.screen_two);
+        assert.equal(await page.status(), `Программа ${first.name} завершилась, код 0`);
+        await page.expectScreen(first.last_screen.screen);
         await page.press(key);
-        await page.expectRunning('squarebox');
-        await page.expectScreen(expected.squarebox.title);
+        await page.expectRunning(first.name);
+        await page.expectScreen(first.title.screen);
         // Text with no key event of its own (a phone's dictation, an emoji
         // panel) still reaches the new run.
-        for (const character of 'x0503') await page.typeCharacter(character);
-        await page.expectScreen(expected.squarebox.prompt_0503);
+        for (const character of first.date_begun.keys) await page.typeCharacter(character);
+        await page.expectScreen(first.date_begun.screen);
       }));
   }
 
   test('after a run ends a new one starts without reloading, and runs whole again', () =>
-    withPage('#squarebox', async (page) => {
+    withPage('#' + first.name, async (page) => {
       const restart = () => page.page.$eval('#restart', (button) => button.hidden);
       assert.equal(await restart(), true);
       await page.ctrlC();
-      await page.expectEnded('squarebox', 255);
-      await page.expectScreen(expected.squarebox.break_title);
+      await page.expectEnded(first.name, 255);
+      await page.expectScreen(first.break_title.screen);
       await page.type('x');  // keys after the end go nowhere
       assert.equal(await restart(), false);
       const navigations = page.requests.filter((url) => url.endsWith('index.html') || url.includes('index.html#')).length;
       await page.page.click('#restart');
-      await page.expectRunning('squarebox');
-      await page.expectScreen(expected.squarebox.title);
-      await page.type('x05031990\r');
-      await page.expectScreen(expected.squarebox.screen_one);
-      await page.type('kq');
-      await page.expectEnded('squarebox', 0);
-      await page.expectScreen(expected.squarebox.screen_two);
+      await page.expectRunning(first.name);
+      await page.expectScreen(first.title.screen);
+      await page.type(first.first_result.keys);
+      await page.expectScreen(first.first_result.screen);
+      await page.type(keysFrom(first.first_result, first.ended));
+      await page.expectEnded(first.name, 0);
+      await page.expectScreen(first.ended.screen);
       assert.equal(page.requests.filter((url) => url.endsWith('index.html') || url.includes('index.html#')).length,
                    navigations, 'the page was loaded again');
     }));
 
   test('every file the page loads is in its own folder; the WebGL renderer\'s comes with the first key', () =>
-    withPage('#squarebox', async (page) => {
+    withPage('#' + first.name, async (page) => {
       const files = () => page.requests.map((url) => url.slice(('file://' + PAGE_DIR + '/').length).replace(/#.*$/, ''))
           .filter((file) => file !== 'icon.svg').sort();
-      await page.expectScreen(expected.squarebox.title);
+      await page.expectScreen(first.title.screen);
       assert.deepEqual(files(), ['index.html', 'page.css', 'page.js', 'square.js', 'xterm.css', 'xterm.js']);
       await page.type('x');
       await page.page.waitForSelector('.xterm-screen canvas');
@@ -122,19 +125,19 @@ describeOnPages('the page', (withPage, browser) => {
   // blinking cursor.  The first key brings the WebGL renderer (frame lines
   // joined) and the blink, before any screen with a frame.
   test('the DOM renderer and a still cursor until the first key, then the WebGL renderer for the frames', () =>
-    withPage('#squarebox', async (page) => {
-      await page.expectScreen(expected.squarebox.title);
+    withPage('#' + first.name, async (page) => {
+      await page.expectScreen(first.title.screen);
       const renderer = () => page.page.evaluate(() => ({
         canvases: document.querySelectorAll('.xterm-screen canvas').length,
         rows: document.querySelector('.xterm-rows')?.textContent.includes('Квадрат Пифагора') ?? false,
         blink: document.querySelectorAll('.xterm-cursor-blink').length > 0,
       }));
       assert.deepEqual(await renderer(), {canvases: 0, rows: true, blink: false});
-      await page.type('x');
-      await page.expectScreen(expected.squarebox.prompt);
+      await page.type(first.date_read.keys);
+      await page.expectScreen(first.date_read.screen);
       await page.page.waitForSelector('.xterm-screen canvas');
-      await page.type('05031990\r');
-      await page.expectScreen(expected.squarebox.screen_one);
+      await page.type(keysFrom(first.date_read, first.first_result));
+      await page.expectScreen(first.first_result.screen);
       const now = await renderer();
       assert.ok(now.canvases > 0 && !now.rows, JSON.stringify(now));
     }));
@@ -153,16 +156,16 @@ describeOnPages('the page', (withPage, browser) => {
   ];
   for (const {viewport, sameScreen} of RENDERER_WINDOWS) {
     test(`the screen's box stays where it was when the renderer changes, in ${JSON.stringify(viewport)}`, () =>
-      withPage('#squarebox', async (page) => {
-        await page.expectScreen(expected.squarebox.title);
+      withPage('#' + first.name, async (page) => {
+        await page.expectScreen(first.title.screen);
         await page.settled();
         const boxes = () => page.page.evaluate(() => Object.fromEntries(['#terminal', '.xterm-screen', 'footer'].map((selector) => {
           const rect = document.querySelector(selector).getBoundingClientRect();
           return [selector, [rect.left, rect.top, rect.width, rect.height]];
         })));
         const before = await boxes();
-        await page.type('x');
-        await page.expectScreen(expected.squarebox.prompt);
+        await page.type(first.date_read.keys);
+        await page.expectScreen(first.date_read.screen);
         await page.page.waitForSelector('.xterm-screen canvas');
         await page.settled();
         const after = await boxes();
@@ -178,7 +181,7 @@ describeOnPages('the page', (withPage, browser) => {
   test('a request for another host is refused and seen', async () => {
     // The watch on requests that every test relies on.
     const page = new PageUnderTest(browser());
-    await page.open('#squarebox');
+    await page.open('#' + first.name);
     await page.page.goto('http://example.invalid/').catch(() => {});
     assert.deepEqual(page.foreign, ['http://example.invalid/']);
     await assert.rejects(page.close(), /requests that left the page/);
@@ -207,8 +210,8 @@ describeOnPages('the page', (withPage, browser) => {
   ];
   for (const w of windows) {
     test(`the screen fits the window on ${w.name}, or scrolls with legible text`, () =>
-      withPage('#squarebox', async (page) => {
-        await page.expectScreen(expected.squarebox.title);
+      withPage('#' + first.name, async (page) => {
+        await page.expectScreen(first.title.screen);
         const {screen, room, font, scrollWidth} = await screenBox(page);
         const box = JSON.stringify({screen, room, font, scrollWidth});
         assert.ok(font >= 12, box);
@@ -232,8 +235,8 @@ describeOnPages('the page', (withPage, browser) => {
   const SIDEWAYS = [[667, 375], [740, 360], [740, 304], [844, 340], [844, 390]];
   for (const [width, height] of SIDEWAYS) {
     test(`a phone on its side at ${width}×${height} shows the whole screen at the largest font, the bar giving way`, () =>
-      withPage('#squarebox', async (page) => {
-        await page.expectScreen(expected.squarebox.title);
+      withPage('#' + first.name, async (page) => {
+        await page.expectScreen(first.title.screen);
         const layout = () => page.page.evaluate(() => {
           const rect = (selector) => {
             const element = document.querySelector(selector);
@@ -279,7 +282,7 @@ describeOnPages('the page', (withPage, browser) => {
         // where it was, else behind the control, which takes the focus and
         // opens on the button that starts the next run.
         await page.ctrlC();
-        await page.expectEnded('squarebox', 255);
+        await page.expectEnded(first.name, 255);
         const ended = await layout();
         const endedText = JSON.stringify(ended);
         assert.ok(whole(ended), endedText);
@@ -301,8 +304,8 @@ describeOnPages('the page', (withPage, browser) => {
   // phone gives: larger text only where it does.
   for (const c of [{width: 390, height: 844, larger: true}, {width: 360, height: 600, larger: false}]) {
     test(`upright at ${c.width}×${c.height} the hint promises ${c.larger ? 'a larger text' : 'the whole screen alone'}`, () =>
-      withPage('#squarebox', async (page) => {
-        await page.expectScreen(expected.squarebox.title);
+      withPage('#' + first.name, async (page) => {
+        await page.expectScreen(first.title.screen);
         const hint = await page.page.$eval('#turn', (line) => line.checkVisibility() && line.textContent);
         assert.equal(hint, c.larger ? 'Поверните телефон: экран будет виден целиком, а текст станет крупнее.' :
                                       'Поверните телефон: экран будет виден целиком.');
@@ -310,10 +313,10 @@ describeOnPages('the page', (withPage, browser) => {
   }
 
   test('with a phone\'s keyboard open the row being typed stays in view', () =>
-    withPage('#squaregrid', async (page) => {
-      await page.expectScreen(expected.squaregrid.title);
-      await page.type('x12');
-      await page.expectScreen(expected.squaregrid.prompt_12);
+    withPage('#' + second.name, async (page) => {
+      await page.expectScreen(second.title.screen);
+      await page.type(second.date_begun.keys);
+      await page.expectScreen(second.date_begun.screen);
       // The keyboard takes most of the height (the page resizes with it).
       await page.page.setViewport({width: 844, height: 150, deviceScaleFactor: 3, isMobile: true, hasTouch: true});
       await page.type('0');
@@ -329,32 +332,34 @@ describeOnPages('the page', (withPage, browser) => {
     }, PHONE_SIDEWAYS));
 
   // The reading kept: «Сохранить» on the result screens and after the end
-  // saves the run's text dump, as `squarebox > reading.txt` writes it.
+  // saves the run's text dump, as the program's output sent to a file writes it.
   test('«Сохранить» saves the run\'s screens as text, from the result screens on', () =>
-    withPage('#squarebox', async (page) => {
+    withPage('#' + first.name, async (page) => {
       const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'square-save-'));
       // Downloads go to the folder while this session is attached.
       const session = await browser().target().createCDPSession();
       try {
         await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
         const visible = () => page.page.$eval('#save', (button) => button.checkVisibility());
-        await page.expectScreen(expected.squarebox.title);
+        await page.expectScreen(first.title.screen);
         assert.equal(await visible(), false);
-        await page.type('x');
-        await page.expectScreen(expected.squarebox.prompt);
+        await page.type(first.date_read.keys);
+        await page.expectScreen(first.date_read.screen);
         assert.equal(await visible(), false);
-        await page.type('05031990\r');
-        await page.expectScreen(expected.squarebox.screen_one);
+        await page.type(keysFrom(first.date_read, first.first_result));
+        await page.expectScreen(first.first_result.screen);
         await page.page.waitForSelector('#save:not([hidden])');
-        await page.type('kq');
-        await page.expectEnded('squarebox', 0);
+        await page.type(keysFrom(first.first_result, first.ended));
+        await page.expectEnded(first.name, 0);
         await page.page.click('#save');
-        const file = path.join(folder, 'squarebox.txt');
+        const file = path.join(folder, first.name + '.txt');
         const deadline = Date.now() + 10000;
         while (!fs.existsSync(file) && Date.now() < deadline) await sleep(50);
         const page_ = (screen) => screen + '\n\f\n';
         assert.equal(fs.readFileSync(file, 'utf8'),
-                     page_(expected.squarebox.title) + page_(expected.squarebox.screen_one) + page_(expected.squarebox.screen_two));
+                     [first.title, first.first_result, first.last_screen]
+                         .filter((stage, i, stages) => i === 0 || stage.keys !== stages[i - 1].keys)
+                         .map((stage) => page_(stage.screen)).join(''));
       } finally {
         await session.detach();
         fs.rmSync(folder, {recursive: true, force: true});
@@ -362,11 +367,11 @@ describeOnPages('the page', (withPage, browser) => {
     }));
 
   test('printed, the page is the screen on show as text, black on white, on one page, without the bar and the help', () =>
-    withPage('#squarebox', async (page) => {
+    withPage('#' + first.name, async (page) => {
       const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'square-print-'));
       try {
-        await page.type('x05031990\r');
-        await page.expectScreen(expected.squarebox.screen_one);
+        await page.type(first.first_result.keys);
+        await page.expectScreen(first.first_result.screen);
         const file = path.join(folder, 'screen.pdf');
         await page.page.pdf({path: file, format: 'A4'});
         const info = execFileSync('pdfinfo', [file], {encoding: 'utf8'});
@@ -374,9 +379,9 @@ describeOnPages('the page', (withPage, browser) => {
         const text = execFileSync('pdftotext', ['-layout', file, '-'], {encoding: 'utf8'});
         const rows = text.replace(/\f/g, '').split('\n').map((row) => row.trimEnd());
         const printed = rows.join('\n').replace(/^\n+|\n+$/g, '');
-        const want = expected.squarebox.screen_one.replace(/^\n+|\n+$/g, '');
+        const want = first.first_result.screen.replace(/^\n+|\n+$/g, '');
         assert.equal(printed.replace(/^ +/gm, ''), want.replace(/^ +/gm, ''));
-        assert.doesNotMatch(text, /Квадрат Пифагора\s+squarebox\s+squaregrid|Введите дату рождения в формате/);
+        assert.doesNotMatch(text, new RegExp(['Квадрат Пифагора', ...programs].join('\\s+') + '|Введите дату рождения в формате'));
         await page.page.emulateMediaType('print');
         const styles = await page.page.evaluate(() => {
           const style = (selector) => getComputedStyle(document.querySelector(selector));
@@ -394,8 +399,8 @@ describeOnPages('the page', (withPage, browser) => {
     const measure = (zoom) => withZoomedBrowser(zoom, {width: 1280, height: 720}, async (zoomed) => {
       const page = new PageUnderTest(zoomed);
       try {
-        await page.open('#squarebox', null);
-        await page.expectScreen(expected.squarebox.title);
+        await page.open('#' + first.name, null);
+        await page.expectScreen(first.title.screen);
         return await page.page.evaluate(() => {
           const main = document.querySelector('main');
           const screen = document.querySelector('.xterm-screen');
@@ -421,16 +426,16 @@ describeOnPages('the page', (withPage, browser) => {
   // typed, and the focus that the run's end moves to the bar scrolls
   // nothing.
   const firstRowCases = [
-    {name: 'the result screen', keys: 'x05031990\r', screen: expected.squarebox.screen_one},
-    {name: 'the screen a run ends on', keys: 'x05031990\rkk', screen: expected.squarebox.screen_two, ended: true},
+    {name: 'the result screen', keys: first.first_result.keys, screen: first.first_result.screen},
+    {name: 'the screen a run ends on', keys: first.ended.keys, screen: first.ended.screen, ended: true},
   ];
   for (const {name, keys, screen, ended} of firstRowCases) {
     test(`at the browser's zoom of 200% ${name} opens with row 1 in view`, () =>
       withZoomedBrowser(2, {width: 1280, height: 720}, async (zoomed) => {
         const page = new PageUnderTest(zoomed);
         try {
-          await page.open('#squarebox', null);
-          await page.expectScreen(expected.squarebox.title);
+          await page.open('#' + first.name, null);
+          await page.expectScreen(first.title.screen);
           const view = () => page.page.evaluate(() => {
             const main = document.querySelector('main').getBoundingClientRect();
             const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
@@ -439,7 +444,7 @@ describeOnPages('the page', (withPage, browser) => {
           });
           await page.type(keys);
           await page.expectScreen(screen);
-          if (ended) await page.expectEnded('squarebox', 0);
+          if (ended) await page.expectEnded(first.name, 0);
           await page.settled();
           assert.deepEqual(await view(), {firstRowShown: true, scrolled: 0, pageScrolled: 0});
         } finally {
@@ -457,7 +462,7 @@ describeOnPages('the page', (withPage, browser) => {
       withZoomedBrowser(zoom, window, async (zoomed) => {
         const page = new PageUnderTest(zoomed);
         try {
-          await page.open('#squarebox', null);
+          await page.open('#' + first.name, null);
           // The screen's font and height (its width is the renderer's too,
           // which changes at the first key).
           const sizes = () => page.page.evaluate(() => ({
@@ -465,15 +470,15 @@ describeOnPages('the page', (withPage, browser) => {
             font: document.querySelector('.xterm-accessibility').style.fontSize,
             height: document.querySelector('.xterm-screen').getBoundingClientRect().height,
           }));
-          await page.expectScreen(expected.squarebox.title);
+          await page.expectScreen(first.title.screen);
           await page.settled();
           const title = await sizes();
-          await page.type('x05031990\r');
-          await page.expectScreen(expected.squarebox.screen_one);
+          await page.type(first.first_result.keys);
+          await page.expectScreen(first.first_result.screen);
           await page.settled();
           const result = await sizes();
-          await page.type('kq');
-          await page.expectEnded('squarebox', 0);
+          await page.type(keysFrom(first.first_result, first.ended));
+          await page.expectEnded(first.name, 0);
           await page.settled();
           assert.deepEqual({result, ended: await sizes()}, {result: title, ended: title});
         } finally {
@@ -485,14 +490,14 @@ describeOnPages('the page', (withPage, browser) => {
   // A default font of 24 or 32 px (the browser's setting) enlarges the
   // bar and the help: the screen's text grows with them.
   test('a larger default font of the browser makes the screen\'s text larger, never smaller', () =>
-    withPage('#squarebox', async (page) => {
+    withPage('#' + first.name, async (page) => {
       const cells = [];
       const session = await page.page.createCDPSession();
       try {
         for (const size of [16, 24, 32]) {
           await session.send('Page.setFontSizes', {fontSizes: {standard: size, fixed: size}});
           await page.page.reload();
-          await page.expectScreen(expected.squarebox.title);
+          await page.expectScreen(first.title.screen);
           await eventually(() => page.page.evaluate(() => parseFloat(getComputedStyle(document.documentElement).fontSize)), size, 5000, 'the page\'s font');
           await page.settled();
           cells.push(await page.page.evaluate(() => document.querySelector('.xterm-screen').offsetHeight / 25));
@@ -513,10 +518,10 @@ describeOnPages('the page', (withPage, browser) => {
       for (const motion of ['no-preference', 'reduce']) {
         const page = new PageUnderTest(browser);
         try {
-          await page.open('#squarebox');
+          await page.open('#' + first.name);
           await page.page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: motion}]);
-          await page.type('x');
-          await page.expectScreen(expected.squarebox.prompt);
+          await page.type(first.date_read.keys);
+          await page.expectScreen(first.date_read.screen);
           await page.settled();
           blinks.push(await page.page.$$eval('.xterm-rows .xterm-cursor', (cursors) => cursors.map((c) => c.classList.contains('xterm-cursor-blink'))));
         } finally {
@@ -532,8 +537,8 @@ describeOnPages('the page', (withPage, browser) => {
   // Zoomed after it opened, as a browser's zoom shows to the page: its
   // pixel ratio doubled and its window halved in CSS pixels.
   test('zoomed to 200% after it opened, the text is at least 1.5 times larger', () =>
-    withPage('#squarebox', async (page) => {
-      await page.expectScreen(expected.squarebox.title);
+    withPage('#' + first.name, async (page) => {
+      await page.expectScreen(first.title.screen);
       const height = () => page.page.evaluate(() =>
         document.querySelector('.xterm-screen').getBoundingClientRect().height * devicePixelRatio);
       const normal = await height();
@@ -545,8 +550,8 @@ describeOnPages('the page', (withPage, browser) => {
     }, {width: 1280, height: 720}));
 
   test('a phone\'s pinch zoom enlarges the screen and the page leaves it so', () =>
-    withPage('#squarebox', async (page) => {
-      await page.expectScreen(expected.squarebox.title);
+    withPage('#' + first.name, async (page) => {
+      await page.expectScreen(first.title.screen);
       const size = () => page.page.evaluate(() => document.querySelector('.xterm-screen').getBoundingClientRect().height);
       const before = await size();
       const session = await page.page.createCDPSession();
@@ -562,8 +567,8 @@ describeOnPages('the page', (withPage, browser) => {
     }, PHONE_SIDEWAYS));
 
   test('on a phone, a tap on the screen or below it brings up the keyboard, which types the date', () =>
-    withPage('#squarebox', async (page) => {
-      await page.expectScreen(expected.squarebox.title);
+    withPage('#' + first.name, async (page) => {
+      await page.expectScreen(first.title.screen);
       const focused = () => page.page.evaluate(() => document.activeElement.className);
       const {screen, room} = await screenBox(page);
       const taps = [
@@ -577,14 +582,16 @@ describeOnPages('the page', (withPage, browser) => {
         assert.equal(await focused(), 'xterm-helper-textarea', `a tap at ${x}, ${y}`);
       }
       // An on-screen keyboard enters text with no key events of its own.
-      for (const digit of 'x05031990') await page.typeCharacter(digit);
-      await page.press('Enter');
-      await page.expectScreen(expected.squarebox.screen_one);
+      for (const key of first.first_result.keys) {
+        if (key === '\r') await page.press('Enter');
+        else await page.typeCharacter(key);
+      }
+      await page.expectScreen(first.first_result.screen);
     }, PHONE_UPRIGHT));
 
   test('the page\'s own things: its icon, a dark scheme, Russian names, the way out of the terminal', () =>
-    withPage('#squarebox', async (page) => {
-      await page.expectScreen(expected.squarebox.title);
+    withPage('#' + first.name, async (page) => {
+      await page.expectScreen(first.title.screen);
       const found = await page.page.evaluate(() => ({
         icon: document.querySelector('link[rel="icon"]').getAttribute('href'),
         scheme: getComputedStyle(document.documentElement).colorScheme,
@@ -618,7 +625,7 @@ describeOnPages('the page', (withPage, browser) => {
   // axe-core's checks of accessibility (WCAG 2.2 A and AA and its best
   // practices), on the title screen, a result screen and after the end.
   test('axe-core finds no fault of accessibility at the start, on a result screen and after the end', () =>
-    withPage('#squarebox', async (page) => {
+    withPage('#' + first.name, async (page) => {
       const axe = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
       await page.page.evaluate(axe);
       const violations = () => page.page.evaluate(async () => {
@@ -626,13 +633,13 @@ describeOnPages('the page', (withPage, browser) => {
         const results = await window.axe.run(document, {resultTypes: ['violations'], preload: false});
         return results.violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
       });
-      await page.expectScreen(expected.squarebox.title);
+      await page.expectScreen(first.title.screen);
       assert.deepEqual(await violations(), [], 'at the start');
-      await page.type('x05031990\r');
-      await page.expectScreen(expected.squarebox.screen_one);
+      await page.type(first.first_result.keys);
+      await page.expectScreen(first.first_result.screen);
       assert.deepEqual(await violations(), [], 'on the first result screen');
-      await page.type('kq');
-      await page.expectEnded('squarebox', 0);
+      await page.type(keysFrom(first.first_result, first.ended));
+      await page.expectEnded(first.name, 0);
       assert.deepEqual(await violations(), [], 'after the end');
     }));
 
