@@ -75,18 +75,11 @@ void print_table(std::ostream& out, const std::string& name, const Figures& f) {
   time_row("time to the first frame (pseudo-terminal), runtime linked in", f.first_frame_static_runtime);
   time_row("whole run, piped input and output, runtime linked in", f.piped_run_static_runtime);
 
-  row(out,
-      "peak resident memory (pseudo-terminal)",
-      mib(f.terminal_memory.program_kib),
-      "replay " + mib(f.terminal_memory.baseline_kib),
-      format("%.2f", f.terminal_memory.ratio()),
-      "none set");
-  row(out,
-      "peak resident memory (piped)",
-      mib(f.piped_memory.program_kib),
-      "replay " + mib(f.piped_memory.baseline_kib),
-      format("%.2f", f.piped_memory.ratio()),
-      "none set");
+  const auto memory_row = [&](const std::string& what, const auto& m) {
+    row(out, what, mib(m.program_kib), "replay " + mib(m.baseline_kib), format("%.2f", m.ratio()), "none set");
+  };
+  memory_row("peak resident memory (pseudo-terminal)", f.terminal_memory);
+  memory_row("peak resident memory (piped)", f.piped_memory);
 
   row(out,
       "delay of a lone Esc",

@@ -673,23 +673,38 @@ TEST(TerminalState, a_lone_esc_is_a_key_while_resizes_keep_coming) {
   });
 }
 
-// The wake-up a resize leaves is taken by the wait it ends: the next wait
-// waits again instead of waking at once, for ever (a busy loop).
-TEST(TerminalState, a_wake_up_ends_one_wait_only) {
-  in_own_process_group([] {
-    TerminalState state(-1, -1);
-    int keys_pipe[2];
-    ASSERT_EQ(pipe(keys_pipe), 0);
-    console::posix::FdKeySource keys(keys_pipe[0], console::KeyDecoder(), false, &state);
-    raise(SIGWINCH);
-    raise(SIGWINCH);  // two wake-ups before the wait: it takes both
-    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Redraw));
-    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Wakeup));
-    EXPECT_EQ(console::posix::wait_readable(keys_pipe[0], state.wakeup_fd(), 0), console::KeyLoop::Waited::TimedOut);
-    close(keys_pipe[0]);
-    close(keys_pipe[1]);
-    state.restore();
-  });
+// The wake-ups that resizes leave are taken by the wait they end: the next
+// wait waits again instead of waking at once, for ever (a busy loop).  More
+// resizes between two waits than the self-pipe holds (a drawing held up by
+// a slow terminal while a window's edge is dragged) never block the handler.
+TEST(TerminalState, the_wake_ups_before_a_wait_end_that_wait_only) {
+  const auto pipe_room = [](const TerminalState& state) {
+#ifdef F_GETPIPE_SZ
+    return fcntl(state.wakeup_fd(), F_GETPIPE_SZ);
+#else
+    (void)state;
+    return 1 << 17;  // more than a pipe holds elsewhere
+#endif
+  };
+  for (const bool more_than_it_holds : {false, true}) {
+    SCOPED_TRACE(more_than_it_holds ? "more resizes than the pipe holds" : "two resizes");
+    in_own_process_group([&] {
+      TerminalState state(-1, -1);
+      int keys_pipe[2];
+      ASSERT_EQ(pipe(keys_pipe), 0);
+      console::posix::FdKeySource keys(keys_pipe[0], console::KeyDecoder(), false, &state);
+      const int room = pipe_room(state);
+      ASSERT_GT(room, 0);
+      const int resizes = more_than_it_holds ? room + 1 : 2;  // a byte each
+      for (int i = 0; i < resizes; ++i) raise(SIGWINCH);
+      EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Redraw));
+      EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Wakeup));
+      EXPECT_EQ(console::posix::wait_readable(keys_pipe[0], state.wakeup_fd(), 0), console::KeyLoop::Waited::TimedOut);
+      close(keys_pipe[0]);
+      close(keys_pipe[1]);
+      state.restore();
+    });
+  }
 }
 
 // A mode change that a signal cuts short (EINTR: from the background, the
@@ -718,31 +733,6 @@ TEST(TerminalModes, a_mode_change_cut_short_by_a_signal_is_made_again) {
   EXPECT_FALSE(modes.make_raw());
   EXPECT_FALSE(modes.raw());
   EXPECT_TRUE(same_modes(tty.modes(), before));
-}
-
-// More resizes between two waits than the self-pipe holds (a drawing held
-// up by a slow terminal while a window's edge is dragged): the handler never
-// blocks on the full pipe, and the next wait takes every wake-up.
-TEST(TerminalState, more_wake_ups_than_the_pipe_holds_never_block_the_handler) {
-  in_own_process_group([] {
-    TerminalState state(-1, -1);
-    int keys_pipe[2];
-    ASSERT_EQ(pipe(keys_pipe), 0);
-    console::posix::FdKeySource keys(keys_pipe[0], console::KeyDecoder(), false, &state);
-#ifdef F_GETPIPE_SZ
-    const int room = fcntl(state.wakeup_fd(), F_GETPIPE_SZ);
-#else
-    const int room = 1 << 17;  // more than a pipe holds elsewhere
-#endif
-    ASSERT_GT(room, 0);
-    for (int i = 0; i <= room; ++i) raise(SIGWINCH);  // a byte each
-    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Redraw));
-    EXPECT_EQ(keys.next_key(), console::Key::of(console::Key::Type::Wakeup));
-    EXPECT_EQ(console::posix::wait_readable(keys_pipe[0], state.wakeup_fd(), 0), console::KeyLoop::Waited::TimedOut);
-    close(keys_pipe[0]);
-    close(keys_pipe[1]);
-    state.restore();
-  });
 }
 
 // What a signal writes first: the sequence last set, whole, and at most
