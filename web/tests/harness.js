@@ -424,22 +424,33 @@ async function expectBreakAtEachStage(withPage, edition, stages) {
   }
 }
 
-// A browser of its own whose pages open at the browser's zoom `zoom` (1 is
-// 100%), as a person sets it, in a window of `width`×`height` screen pixels
-// that the pages fill.  Its profile, which holds the zoom, goes with it.
-async function withZoomedBrowser(zoom, {width, height}, body) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'square-zoom-'));
+// A browser of its own (of the suite's engine) whose pages open at the
+// browser's zoom `zoom` (1 is 100%), as a person sets it, on a display
+// whose own scale is `scale`, in a window of `width`×`height` screen
+// pixels that the pages fill.  Its profile, which holds the zoom, goes
+// with it; or it is the folder `profile`, which the caller keeps, with
+// what the browser kept there at an earlier launch.
+async function withZoomedBrowser(zoom, {width, height}, body, {profile: kept, scale = 1} = {}) {
+  const profile = kept ?? fs.mkdtempSync(path.join(os.tmpdir(), 'square-zoom-'));
   let browser;
   try {
-    fs.mkdirSync(path.join(profile, 'Default'));
-    // The zoom level is the power of 1.2 that gives the factor.
-    fs.writeFileSync(path.join(profile, 'Default', 'Preferences'),
-                     JSON.stringify({partition: {default_zoom_level: {x: Math.log(zoom) / Math.log(1.2)}}}));
-    browser = await launchChromium({userDataDir: profile, windowSize: {width, height}});
+    if (ENGINE === 'firefox') {
+      execFileSync('python3', [path.join(__dirname, '..', 'tools', 'firefox_zoom.py'), profile, String(zoom)]);
+      browser = await launchFirefox({userDataDir: profile, windowSize: {width, height},
+                                     prefs: {'layout.css.devPixelsPerPx': String(scale)}});
+    } else {
+      fs.mkdirSync(path.join(profile, 'Default'), {recursive: true});
+      // The zoom level is the power of 1.2 that gives the factor.
+      fs.writeFileSync(path.join(profile, 'Default', 'Preferences'),
+                       JSON.stringify({partition: {default_zoom_level: {x: Math.log(zoom) / Math.log(1.2)}}}));
+      // (The window's size is given in the display's scaled pixels.)
+      browser = await launchChromium({userDataDir: profile, windowSize: {width: width / scale, height: height / scale},
+                                      args: [`--force-device-scale-factor=${scale}`]});
+    }
     return await body(browser);
   } finally {
     if (browser) await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
+    if (!kept) fs.rmSync(profile, {recursive: true, force: true});
   }
 }
 

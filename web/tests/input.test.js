@@ -266,13 +266,16 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
     withPage('#' + program.name, async (page) => {
       await page.type(opening);
       await page.expectScreen(program.date_read.screen);
-      // Esc, then Backspace before the Esc's wait is over; the line is
-      // empty whether the two are taken as one key or as two.
-      await page.press('Escape');
-      await sleep(10);
-      await page.press('Backspace');
-      await sleep(200);
-      await page.type(begun);
+      // Esc, then Backspace while the page's clock stands, so before the
+      // Esc's wait can be over; the line is empty whether the two are
+      // taken as one key or as two.  The clock then moves on past the
+      // wait, so that the keys typed next are keys of their own.
+      await page.withClockStopped(async (advance) => {
+        await page.press('Escape');
+        await page.press('Backspace');
+        await advance(1000);
+        await page.type(begun);
+      }, 1000);
       await page.expectScreen(program.date_begun.screen);
     }));
 

@@ -121,3 +121,58 @@ describe('what a screen reader is told (announcer.js)', () => {
     assert.deepEqual(told(announcer), ['Квадрат Пифагора', '11 2 0503 результат']);
   });
 });
+
+describe('the browser\'s zoom (zoom.js)', () => {
+  const {viewOf, zoomAtOpening, zoomNow} = loadPart('zoom.js', ['viewOf', 'zoomAtOpening', 'zoomNow']);
+  // A window as the page measures it: inner and outer sizes, pixel ratio.
+  const view = (innerWidth, innerHeight, outerWidth, outerHeight, devicePixelRatio) =>
+    viewOf({innerWidth, innerHeight, outerWidth, outerHeight, devicePixelRatio});
+  // Firefox in a 1366×768 window, its toolbars 86 px high at 100%, and
+  // Chromium in 1280×720: as each measures them.
+  const firefox = {
+    unzoomed: view(1366, 682, 1366, 768, 1),
+    zoomed: view(683, 341, 683, 384, 2),           // its zoom at 200%
+    scaled: view(683, 299, 683, 384, 2),           // a display scale of 2
+    fullscreen: view(683, 384, 683, 384, 2),       // at 200%, no toolbars
+    moreToolbars: view(1366, 654, 1366, 768, 1),   // a bookmarks toolbar shown
+  };
+  const chromium = {unzoomed: view(1280, 633, 1280, 720, 1), zoomed: view(640, 316, 1280, 720, 2)};
+  const remembered = (opening) => ({ratio: opening.ratio, toolbars: opening.toolbars});
+
+  const openings = [
+    {name: 'a first opening at 100% is remembered', opened: firefox.unzoomed, unzoomed: null,
+     want: {zoom: 1, remember: remembered(firefox.unzoomed)}},
+    {name: 'a first opening zoomed reads as 100%, and is remembered as it', opened: firefox.zoomed, unzoomed: null,
+     want: {zoom: 1, remember: remembered(firefox.zoomed)}},
+    {name: 'a later opening at 200% in Firefox is zoomed', opened: firefox.zoomed, unzoomed: remembered(firefox.unzoomed),
+     want: {zoom: 2, remember: null}},
+    {name: 'an opening at 100% after one zoomed is remembered', opened: firefox.unzoomed, unzoomed: remembered(firefox.zoomed),
+     want: {zoom: 1, remember: remembered(firefox.unzoomed)}},
+    {name: 'a display\'s scale is no zoom, and is remembered', opened: firefox.scaled, unzoomed: remembered(firefox.unzoomed),
+     want: {zoom: 1, remember: remembered(firefox.scaled)}},
+    {name: 'with no toolbars nothing tells, and the remembered opening stays', opened: firefox.fullscreen,
+     unzoomed: remembered(firefox.unzoomed), want: {zoom: 1, remember: null}},
+    {name: 'toolbars changed at the same ratio are remembered', opened: firefox.moreToolbars,
+     unzoomed: remembered(firefox.unzoomed), want: {zoom: 1, remember: remembered(firefox.moreToolbars)}},
+    {name: 'Chromium\'s window tells its zoom on a first opening, which is not remembered', opened: chromium.zoomed,
+     unzoomed: null, want: {zoom: 2, remember: null}},
+    {name: 'Chromium at 100% is remembered', opened: chromium.unzoomed, unzoomed: remembered(chromium.zoomed),
+     want: {zoom: 1, remember: remembered(chromium.unzoomed)}},
+  ];
+  for (const {name, opened, unzoomed, want} of openings) {
+    // (made plain: the part's objects are of the part's own context)
+    test(name, () => assert.deepEqual(JSON.parse(JSON.stringify(zoomAtOpening(opened, unzoomed))), want));
+  }
+
+  test('after the opening, a zoom shows as the ratio grown at the same width on the display, whatever the opening\'s zoom', () => {
+    const cases = [
+      {opened: firefox.unzoomed, openedZoom: 1, now: firefox.zoomed, want: 2},
+      {opened: firefox.zoomed, openedZoom: 2, now: firefox.unzoomed, want: 1},
+      {opened: firefox.zoomed, openedZoom: 2, now: view(455, 227, 455, 256, 3), want: 3},
+      {opened: firefox.unzoomed, openedZoom: 1, now: view(1366, 682, 1366, 768, 2), want: 1},  // another display
+      {opened: firefox.zoomed, openedZoom: 2, now: view(2732, 1364, 2732, 1536, 0.5), want: 1},  // 50%: never below 1
+      {opened: chromium.unzoomed, openedZoom: 1, now: chromium.zoomed, want: 2},
+    ];
+    assert.deepEqual(cases.map(({opened, openedZoom, now}) => zoomNow(now, opened, openedZoom)), cases.map(({want}) => want));
+  });
+});

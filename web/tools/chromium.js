@@ -30,12 +30,23 @@ function launchChromium({userDataDir, windowSize, pipe = true, args: more = []} 
 }
 
 // Firefox, headless, driven through WebDriver BiDi; its profile is
-// puppeteer's own, removed when the browser closes.
-function launchFirefox() {
+// puppeteer's own, removed when the browser closes, or the caller's
+// `userDataDir`.  `windowSize`: a window of that size in screen pixels
+// whose pages fill it; `prefs`: more of the browser's settings.
+function launchFirefox({userDataDir, windowSize, prefs = {}} = {}) {
+  const env = {...process.env};
+  if (windowSize) {
+    env.MOZ_HEADLESS_WIDTH = String(windowSize.width);
+    env.MOZ_HEADLESS_HEIGHT = String(windowSize.height);
+  }
   return puppeteer.launch({
     browser: 'firefox',
     executablePath: process.env.FIREFOX || 'firefox-esr',
     headless: true,
+    env,
+    extraPrefsFirefox: prefs,
+    ...(userDataDir ? {userDataDir} : {}),
+    ...(windowSize ? {defaultViewport: null} : {}),
   });
 }
 

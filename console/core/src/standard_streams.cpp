@@ -69,7 +69,6 @@ int run_on_standard_streams(const Program& program, StandardStreams& streams, co
     // On a terminal (a dumb one) the dump is read as it comes.
     if (choice.text_dump) dump.emplace(parts.standard_output, output_terminal);
     outcome = run_on_displays(program, parts.keys, screens, dump ? &*dump : nullptr);
-    run.restore();
   });
   return report_outcome(outcome, name, [&streams](int error) { return streams.error_reason(error); });
 }

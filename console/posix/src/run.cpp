@@ -39,7 +39,6 @@ class DescriptorsRun : public StreamsRun {
     if (screen_fd_ >= 0) terminal_.emplace(screen_fd_, &state_);
   }
   Parts parts() override { return {keys_, terminal_ ? &*terminal_ : nullptr, nullptr, encoding_, standard_output_}; }
-  void restore() override { state_.restore(); }
 
  private:
   // Built in place: it is large, and the run is deep enough already.

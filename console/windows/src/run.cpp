@@ -91,7 +91,6 @@ class ConsoleRun : public StreamsRun {
     else
       cells_.emplace(state_);
   }
-  void restore() override { watched_.end(); }
   Parts parts() override {
     TerminalOutput* screens = terminal_ ? &*terminal_ : nullptr;
     CellConsole* cells = cells_ ? &*cells_ : nullptr;

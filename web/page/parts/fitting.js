@@ -25,21 +25,17 @@ const turnHint = document.getElementById('turn');
 const sideways = matchMedia('(pointer: coarse) and (orientation: landscape) and (max-height: 500px)');
 const upright = matchMedia('(pointer: coarse) and (orientation: portrait) and (max-width: 600px)');
 
-// The zoom shows as the window's outer size (screen pixels) over its
-// inner size (CSS pixels).  Below 1.05 that is the window's border; above
-// the pixel ratio (the zoom times the display's own scale) it is no zoom
-// but a view smaller than its window, as beside the developer tools.
-// A zoom since the page opened shows too as a pixel ratio grown by as
-// much as the window shrank in CSS pixels, its width on the display the
-// same (a move to another display changes the ratio alone).
-const opened = {ratio: window.devicePixelRatio, width: window.innerWidth * window.devicePixelRatio};
+// The zoom the page opened at (zoom.js), and the opening remembered as
+// the one at 100% where it is one.
+const opened = viewOf(window);
+const openedZoom = (() => {
+  const {zoom, remember} = zoomAtOpening(opened, recallUnzoomed());
+  if (remember) keepUnzoomed(remember);
+  return zoom;
+})();
 
 function browserZoom() {
-  const outer = Math.min(window.outerWidth / window.innerWidth, window.outerHeight / window.innerHeight);
-  const byWindow = outer >= 1.05 && outer <= window.devicePixelRatio + 0.01 ? outer : 1;
-  const sameWidth = Math.abs(window.innerWidth * window.devicePixelRatio / opened.width - 1) < 0.05;
-  const sinceOpened = sameWidth ? window.devicePixelRatio / opened.ratio : 1;
-  return Math.max(byWindow, sinceOpened, 1);
+  return zoomNow(viewOf(window), opened, openedZoom);
 }
 
 // A default font larger than the usual 16 px enlarges the page's rem
@@ -160,8 +156,11 @@ function fit() {
     setLayout(window.innerWidth - screenElement().offsetWidth >= SIDE_COLUMN_REM * rem ? 'side' : 'folded');
   } else {
     setLayout('normal');
+    // The room's size with its scroll bars, where it has them: a screen
+    // fitted to the room less them could come out a hair wider than the
+    // room, bring a bar, be fitted smaller, lose the bar, and so on.
     const zoom = browserZoom() * fontScale();
-    fitFont(room.clientWidth * zoom, room.clientHeight * zoom, MIN_FONT_PX);
+    fitFont(room.offsetWidth * zoom, room.offsetHeight * zoom, MIN_FONT_PX);
   }
   holdBox();
   if (upright.matches) tellTurn();

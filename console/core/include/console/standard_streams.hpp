@@ -75,10 +75,9 @@ class StreamsRun {
     ByteSink& standard_output;
   };
   virtual ~StreamsRun() = default;
+  // The terminal is put back as it was, and what the run opened closed,
+  // when the run is destroyed.
   virtual Parts parts() = 0;
-  // Puts the terminal back as it was, before the outcome is reported;
-  // what the run opened is closed once the run is over.
-  virtual void restore() = 0;
 };
 
 // What a terminal back end knows of its standard streams and opens on them.
@@ -90,7 +89,7 @@ class StandardStreams {
   // Opens the terminal for a run with its screens at `screens`: standard
   // output, or the terminal the keys come from, opened for them (no
   // screens where it cannot be); runs `run` on what it opened, and closes
-  // it.
+  // it, the terminal put back, before it returns.
   virtual void with_opened(ScreenPlace screens, const std::function<void(StreamsRun&)>& run) = 0;
   // A back end's error number in words.
   virtual std::string error_reason(int error) const = 0;
