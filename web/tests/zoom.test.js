@@ -22,8 +22,10 @@ const measure = (profile, zoom, {scale = 1} = {}) => withZoomedBrowser(zoom, {wi
   try {
     await page.open('#' + first.name, null);
     await page.expectScreen(first.title.screen);
+    // Fitted once its fonts are there, then at rest: the same font over
+    // ten frames.
+    await page.page.evaluate(() => document.fonts.ready.then(() => undefined));
     await page.settled();
-    // The fit at rest: the same font over ten frames.
     const fonts = await page.page.evaluate(() => new Promise((resolve) => {
       const seen = [];
       const look = () => {
