@@ -83,9 +83,21 @@ class PageUnderTest {
   // the programs' module is compiled only at releaseProgram(): what is
   // typed until then meets a page whose run takes no keys yet, as on a
   // machine slow to compile it.  With `lineReports` the page counts the
-  // reports of the line that the module makes (lineReports()).
-  async open(hash = '', viewport = {width: 1024, height: 768}, {programHeld = false, lineReports = false} = {}) {
+  // reports of the line that the module makes (lineReports()).  The page
+  // opens with nothing kept from an earlier page (its local storage
+  // cleared), each test on its own; with `keepStorage`, with what the
+  // browser kept.
+  async open(hash = '', viewport = {width: 1024, height: 768}, {programHeld = false, lineReports = false, keepStorage = false} = {}) {
     this.page = await this.browser.newPage();
+    if (!keepStorage) {
+      await this.page.evaluateOnNewDocument(() => {
+        try {
+          localStorage.clear();
+        } catch {
+          // a document that has none (about:blank)
+        }
+      });
+    }
     if (lineReports) {
       // The module's factory, as its script defines it, made into one whose
       // page counts the calls of its line().

@@ -20,7 +20,7 @@ const WINDOW = {width: 1280, height: 720};
 const measure = (profile, zoom, {scale = 1} = {}) => withZoomedBrowser(zoom, {width: WINDOW.width * scale, height: WINDOW.height * scale}, async (browser) => {
   const page = new PageUnderTest(browser);
   try {
-    await page.open('#' + first.name, null);
+    await page.open('#' + first.name, null, {keepStorage: true});
     await page.expectScreen(first.title.screen);
     // Fitted once its fonts are there, then at rest: the same font over
     // ten frames.
