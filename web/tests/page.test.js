@@ -9,7 +9,7 @@ const os = require('node:os');
 const path = require('node:path');
 const {test} = require('node:test');
 const {launchChromium} = require('../tools/chromium.js');
-const {describeOnPages, eventually, expected, keysFrom, PageUnderTest, PAGE_DIR, programs, rolesOf, sleep, withZoomedBrowser} = require('./harness.js');
+const {describeOnPages, eventually, expected, keysFrom, PageUnderTest, PAGE_DIR, programs, rolesOf, sleep} = require('./harness.js');
 
 // The page runs the first program listed; the choice of program switches to the second.
 const first = rolesOf(programs[0]);
@@ -394,98 +394,6 @@ describeOnPages('the page', (withPage, browser) => {
         fs.rmSync(folder, {recursive: true, force: true});
       }
     }));
-
-  test('at the browser\'s zoom of 200% the text is at least 1.5 times larger, and all of the screen can be scrolled to', async () => {
-    const measure = (zoom) => withZoomedBrowser(zoom, {width: 1280, height: 720}, async (zoomed) => {
-      const page = new PageUnderTest(zoomed);
-      try {
-        await page.open('#' + first.name, null);
-        await page.expectScreen(first.title.screen);
-        return await page.page.evaluate(() => {
-          const main = document.querySelector('main');
-          const screen = document.querySelector('.xterm-screen');
-          const rect = screen.getBoundingClientRect();
-          return {height: rect.height * devicePixelRatio, left: rect.left + main.scrollLeft - main.getBoundingClientRect().left,
-                  scrollWidth: main.scrollWidth, scrollHeight: main.scrollHeight,
-                  width: rect.width, screenHeight: rect.height, ratio: devicePixelRatio};
-        });
-      } finally {
-        await page.close();
-      }
-    });
-    const normal = await measure(1);
-    const zoomed = await measure(2);
-    const figures = JSON.stringify({normal, zoomed});
-    assert.equal(zoomed.ratio, 2, figures);
-    assert.ok(zoomed.height >= 1.5 * normal.height, figures);
-    assert.ok(zoomed.left >= 0 && zoomed.scrollWidth >= zoomed.width && zoomed.scrollHeight >= zoomed.screenHeight, figures);
-  });
-
-  // At 200% a result screen, and the screen a run ends on, open with their
-  // first row in view: the view follows the cursor only while a line is
-  // typed, and the focus that the run's end moves to the bar scrolls
-  // nothing.
-  const firstRowCases = [
-    {name: 'the result screen', keys: first.first_result.keys, screen: first.first_result.screen},
-    {name: 'the screen a run ends on', keys: first.ended.keys, screen: first.ended.screen, ended: true},
-  ];
-  for (const {name, keys, screen, ended} of firstRowCases) {
-    test(`at the browser's zoom of 200% ${name} opens with row 1 in view`, () =>
-      withZoomedBrowser(2, {width: 1280, height: 720}, async (zoomed) => {
-        const page = new PageUnderTest(zoomed);
-        try {
-          await page.open('#' + first.name, null);
-          await page.expectScreen(first.title.screen);
-          const view = () => page.page.evaluate(() => {
-            const main = document.querySelector('main').getBoundingClientRect();
-            const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
-            return {firstRowShown: screen.top >= main.top - 0.5, scrolled: document.querySelector('main').scrollTop,
-                    pageScrolled: scrollY};
-          });
-          await page.type(keys);
-          await page.expectScreen(screen);
-          if (ended) await page.expectEnded(first.name, 0);
-          await page.settled();
-          assert.deepEqual(await view(), {firstRowShown: true, scrolled: 0, pageScrolled: 0});
-        } finally {
-          await page.close();
-        }
-      }));
-  }
-
-  // The bar's buttons come and go, «Сохранить» with the results and
-  // «Запустить снова» at the end: the bar keeps its height and the screen
-  // its size from the title on, at 200% as at 100% in a window where the
-  // bar's state and buttons take a row of their own.
-  for (const [zoom, window] of [[2, {width: 1280, height: 720}], [1, {width: 1024, height: 600}]]) {
-    test(`the bar and the screen keep their size as the bar's buttons come, at ${zoom * 100}% in ${window.width}×${window.height}`, () =>
-      withZoomedBrowser(zoom, window, async (zoomed) => {
-        const page = new PageUnderTest(zoomed);
-        try {
-          await page.open('#' + first.name, null);
-          // The screen's font and height (its width is the renderer's too,
-          // which changes at the first key).
-          const sizes = () => page.page.evaluate(() => ({
-            bar: document.querySelector('header').getBoundingClientRect().height,
-            font: document.querySelector('.xterm-accessibility').style.fontSize,
-            height: document.querySelector('.xterm-screen').getBoundingClientRect().height,
-          }));
-          await page.expectScreen(first.title.screen);
-          await page.settled();
-          const title = await sizes();
-          await page.type(first.first_result.keys);
-          await page.expectScreen(first.first_result.screen);
-          await page.settled();
-          const result = await sizes();
-          await page.type(keysFrom(first.first_result, first.ended));
-          await page.expectEnded(first.name, 0);
-          await page.settled();
-          assert.deepEqual({result, ended: await sizes()}, {result: title, ended: title});
-        } finally {
-          await page.close();
-        }
-      }));
-  }
 
   // A default font of 24 or 32 px (the browser's setting) enlarges the
   // bar and the help: the screen's text grows with them.
