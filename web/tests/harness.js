@@ -11,7 +11,6 @@ const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
 const {after, before, describe} = require('node:test');
 const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
 const {launchChromium, launchFirefox} = require('../tools/chromium.js');
 const {copyToClipboard} = require('../tools/clipboard.js');
@@ -270,11 +269,13 @@ class PageUnderTest {
     }
   }
 
-  // The input element's text and its selection.
+  // The reports of the line counted since the page opened (open's
+  // `lineReports`).
   async lineReports() {
     return this.page.evaluate(() => window.lineReports);
   }
 
+  // The input element's text and its selection.
   async inputElement() {
     return this.page.$eval('.xterm-helper-textarea', (area) => ({text: area.value, start: area.selectionStart, end: area.selectionEnd}));
   }
@@ -436,14 +437,13 @@ async function expectBreakAtEachStage(withPage, edition, stages) {
   }
 }
 
-// A browser of its own (of the suite's engine) whose pages open at the
-// browser's zoom `zoom` (1 is 100%), as a person sets it, on a display
-// whose own scale is `scale`, in a window of `width`×`height` screen
-// pixels that the pages fill.  Its profile, which holds the zoom, goes
-// with it; or it is the folder `profile`, which the caller keeps, with
-// what the browser kept there at an earlier launch.
-async function withZoomedBrowser(zoom, {width, height}, body, {profile: kept, scale = 1} = {}) {
-  const profile = kept ?? fs.mkdtempSync(path.join(os.tmpdir(), 'square-zoom-'));
+// A browser of its own (of the suite's engine) on the profile folder
+// `profile`, which the caller keeps (with what the browser kept there at
+// an earlier launch) and removes: its pages open at the browser's zoom
+// `zoom` (1 is 100%), as a person sets it, on a display whose own scale
+// is `scale`, in a window of `width`×`height` screen pixels that the
+// pages fill.
+async function withZoomedBrowser(zoom, {width, height}, body, {profile, scale = 1}) {
   let browser;
   try {
     if (ENGINE === 'firefox') {
@@ -462,7 +462,6 @@ async function withZoomedBrowser(zoom, {width, height}, body, {profile: kept, sc
     return await body(browser);
   } finally {
     if (browser) await browser.close();
-    if (!kept) fs.rmSync(profile, {recursive: true, force: true});
   }
 }
 
