@@ -114,12 +114,16 @@ std::string typed_characters(const std::vector<Key>& keys, bool tabs) {
 }
 
 // Whether any of `keys` may have taken characters back: any key but one
-// that types, types nothing (Other) or ends the line, so that an editing
-// key added to the console is counted here without a word.
+// that types, types nothing (Other), ends the line or is one the console
+// passes over (Wakeup, Redraw), so that an editing key added to the
+// console is counted here without a word.
 bool took_back(const std::vector<Key>& keys) {
-  for (const Key& key : keys)
-    if (key.type != Key::Type::Char && key.type != Key::Type::Tab && key.type != Key::Type::Other && !ends_line(key))
-      return true;
+  for (const Key& key : keys) {
+    const Key::Type t = key.type;
+    const bool passive = t == Key::Type::Char || t == Key::Type::Tab || t == Key::Type::Other ||
+                         t == Key::Type::Wakeup || t == Key::Type::Redraw;
+    if (!passive && !ends_line(key)) return true;
+  }
   return false;
 }
 

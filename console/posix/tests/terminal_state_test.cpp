@@ -45,33 +45,52 @@ bool same_modes(const termios& a, const termios& b) {
          std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
+// Runs `body` in a child process of a group of its own, and gives it to
+// `watch`; however the test ends, a child not yet reaped is killed and
+// reaped.  Only the child: while unreaped its pid is no other process's,
+// and it is positive here, never a group or every process.
+void in_child(const std::function<void()>& body, const std::function<void(pid_t)>& watch) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(10);
+    setpgid(0, 0);
+    body();
+    _exit(0);
+  }
+  struct Reaped {
+    pid_t child;
+    ~Reaped() {
+      if (child <= 0 || waitpid(child, nullptr, WNOHANG) != 0) return;  // reaped already, or now
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
+  } reaped{child};
+  watch(child);
+}
+
 // Runs `body` in a child process in a process group of its own: should a
 // terminal state there stop its job, it stops the child and nothing else.
 // The child's failures show in the output and fail the test; so does an
 // exception out of `body`.
 void in_own_process_group(const std::function<void()>& body) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    setpgid(0, 0);
-    alarm(10);
-    try {
-      body();
-    } catch (...) {  // never back into the test runner's copy in this process
-      ADD_FAILURE() << "an exception ended the body";
-      _exit(1);
-    }
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
-  if (WIFSTOPPED(status)) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    FAIL() << "the job stopped itself: it took itself to be in the background";
-  }
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  in_child(
+      [&] {
+        try {
+          body();
+        } catch (...) {  // never back into the test runner's copy in this process
+          ADD_FAILURE() << "an exception ended the body";
+          _exit(1);
+        }
+        _exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      [](pid_t child) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, WUNTRACED), child);
+        ASSERT_FALSE(WIFSTOPPED(status)) << "the job stopped itself: it took itself to be in the background";
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+      });
 }
 
 }  // namespace
@@ -216,34 +235,6 @@ TEST(TerminalState, taking_the_terminal_back_after_a_stop_sets_raw_mode_and_asks
     state.restore();
   });
 }
-
-namespace {
-
-// Runs `body` in a child process of a group of its own, and gives it to
-// `watch`; however the test ends, a child not yet reaped is killed and
-// reaped.  Only the child: while unreaped its pid is no other process's,
-// and it is positive here, never a group or every process.
-void in_child(const std::function<void()>& body, const std::function<void(pid_t)>& watch) {
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    alarm(10);
-    setpgid(0, 0);
-    body();
-    _exit(0);
-  }
-  struct Reaped {
-    pid_t child;
-    ~Reaped() {
-      if (child <= 0 || waitpid(child, nullptr, WNOHANG) != 0) return;  // reaped already, or now
-      kill(child, SIGKILL);
-      waitpid(child, nullptr, 0);
-    }
-  } reaped{child};
-  watch(child);
-}
-
-}  // namespace
 
 // Each stop gives the terminal back, whichever signal it is (a kill from
 // another process in the foreground), and not only the first: the stop's
@@ -535,26 +526,21 @@ TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_th
 #endif
       const pid_t leader = fork();
       if (leader == 0) {
-        alarm(10);
-        setsid();
-        const int ctty = open(tty.path.c_str(), O_RDWR);
-        signal(SIGTTOU, SIG_IGN);
-        int ready[2], go[2], job_pid[2], outcome[2];
-        if (ctty < 0 || pipe(ready) != 0 || pipe(go) != 0 || pipe(job_pid) != 0 || pipe(outcome) != 0) _exit(10);
+        const ShellSession session(tty);
+        const int ctty = session.ctty;
+        int job_pid[2], outcome[2];
+        if (pipe(job_pid) != 0 || pipe(outcome) != 0) _exit(10);
         const pid_t middle = fork();
         if (middle == 0) {  // leaves at once, so that the job's parent is outside the session
           const pid_t job = fork();
           if (job == 0) {
-            alarm(10);
-            setpgid(0, 0);
-            char c;
-            if (::read(go[0], &c, 1) != 1) _exit(11);  // in the foreground now
+            session.job_waits_for_the_foreground();
             signal(SIGTTOU, SIG_DFL);
             TerminalState state(ctty, ctty);
             console::posix::FdTerminal terminal(ctty, &state);
             console::posix::FdKeySource keys(ctty, console::KeyDecoder(), true, &state);
-            if (::write(ready[1], "r", 1) != 1) _exit(12);
-            if (::read(go[0], &c, 1) != 1) _exit(13);  // in the background now
+            session.job_is_ready();
+            session.job_waits();  // in the background now
             char result = 'w';
             try {
               if (read)
@@ -571,14 +557,12 @@ TEST(TerminalState, a_job_that_cannot_be_stopped_is_refused_the_terminal_from_th
           _exit(::write(job_pid[1], &job, sizeof job) == sizeof job ? 0 : 15);
         }
         pid_t job = 0;
-        if (::read(job_pid[0], &job, sizeof job) != sizeof job) _exit(16);
+        if (::read(job_pid[0], &job, sizeof job) != sizeof job) _exit(17);
         waitpid(middle, nullptr, 0);  // gone: the job's group is orphaned now
-        setpgid(job, job);
-        tcsetpgrp(ctty, job);
-        char c;
-        if (::write(go[1], "g", 1) != 1 || ::read(ready[0], &c, 1) != 1) _exit(17);
+        session.hand_the_foreground_to(job);
         tcsetpgrp(ctty, getpgrp());
-        if (::write(go[1], "g", 1) != 1) _exit(18);
+        session.tell_the_job();
+        char c;
         close(outcome[1]);  // the job's is the last: its end is the end of the pipe
         // A job still at it is ended by the alarm, and the test fails (2).
         _exit(::read(outcome[0], &c, 1) == 1 && c == 'e' ? 0 : 3);

@@ -47,8 +47,7 @@ class WatchedRun {
     static_cast<void>(installed);
   }
   // Puts the console back; no event touches the state after this.
-  void end() { g_events.end(); }
-  ~WatchedRun() { end(); }
+  ~WatchedRun() { g_events.end(); }
   WatchedRun(const WatchedRun&) = delete;
   WatchedRun& operator=(const WatchedRun&) = delete;
 };
