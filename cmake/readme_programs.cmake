@@ -13,6 +13,8 @@
 #   README_RUN_RU, README_RUN_EN      the commands that start them, "или"
 #                                     or "or" between them
 #   README_FILES                      the programs' files, comma-separated
+#   README_FILE_WORDS                 the same, space-separated, as a
+#                                     command's words
 function(square_readme_programs programs folder suffix start title_ru title_en)
   list(TRANSFORM programs PREPEND "${folder}" OUTPUT_VARIABLE files)
   list(TRANSFORM files APPEND "${suffix}")
@@ -31,6 +33,8 @@ function(square_readme_programs programs folder suffix start title_ru title_en)
   set(README_RUN_EN "${run}" PARENT_SCOPE)
   list(JOIN files ", " listed)
   set(README_FILES "${listed}" PARENT_SCOPE)
+  list(JOIN files " " words)
+  set(README_FILE_WORDS "${words}" PARENT_SCOPE)
 endfunction()
 
 # "a", "a <and> b", "a, b <and> c".

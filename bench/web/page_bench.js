@@ -5,10 +5,10 @@
 // screen (the baseline), side by side in one run.  Prints tables; not a
 // test.
 //
-//   node page_bench.js PAGE_DIR BASELINE_DIR PROGRAMS_FILE EXPECTED_SCREENS [LOADS]
+//   node page_bench.js PAGE_DIR BASELINE_DIR EXPECTED_SCREENS [LOADS]
 //
-// PROGRAMS_FILE is the build's programs.json, whose programs it measures;
-// EXPECTED_SCREENS the web build's expected_screens, whose screens tell it
+// EXPECTED_SCREENS is the web build's expected_screens: its programs, in
+// the build's order, are the ones measured, and their screens tell it
 // where each program's title and prompt stand.
 //
 // Times are taken inside the page, on its own clock (navigation starts at
@@ -29,10 +29,10 @@ const {launchChromium} = require('../../web/tools/chromium.js');
 const {copyToClipboard} = require('../../web/tools/clipboard.js');
 const {audit, CATEGORIES} = require('./audit.js');
 
-const [pageDir, baselineDir, programsFile, expectedScreens] = process.argv.slice(2, 6).map((dir) => path.resolve(dir));
-const loadsArgument = process.argv[6];
-const PROGRAMS = JSON.parse(fs.readFileSync(programsFile, 'utf8')).programs.map((p) => p.name);
+const [pageDir, baselineDir, expectedScreens] = process.argv.slice(2, 5).map((dir) => path.resolve(dir));
+const loadsArgument = process.argv[5];
 const EXPECTED = JSON.parse(execFileSync(process.execPath, [expectedScreens], {encoding: 'utf8'}));
+const PROGRAMS = Object.keys(EXPECTED);
 // The last line of a program's screen that holds anything: a title's
 // closing line, a prompt.
 const lastLine = (program, screen) => EXPECTED[program][screen].split('\n').filter((l) => l.trim()).pop().trim();

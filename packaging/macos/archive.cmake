@@ -64,8 +64,6 @@ square_license_text(${folder}/LICENSE LF)
 # quarantine too.
 include(${PROJECT_SOURCE_DIR}/cmake/readme_programs.cmake)
 square_readme_programs("${programs}" bin/ "" "" "для macOS" "for macOS")
-list(TRANSFORM programs PREPEND bin/ OUTPUT_VARIABLE program_files)
-list(JOIN program_files " " PROGRAM_FILES)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/macos/README.in ${folder}/README @ONLY)
 file(CHMOD ${folder}/README PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(CHMOD ${folder}/LICENSE PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
