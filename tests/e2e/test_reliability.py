@@ -433,5 +433,6 @@ class HostileInput(TerminalTestCase):
                 pane.expect_screen(model_screens([path], before + date + "\r")[1])
                 self.assertNotEqual(pane.flag("pane_title"), "pwned")
 
+
 if __name__ == "__main__":
     unittest.main()
