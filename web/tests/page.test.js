@@ -55,11 +55,12 @@ describeOnPages('the page', (withPage, browser) => {
       await page.expectScreen(first.title.screen);
       // Esc passes the title screen once its wait is over: by then the run
       // is left for the other program's.  The page's clock stands until the new
-      // run is on, then moves on past the Esc's wait.
+      // run is on, then moves on past the Esc's wait, and on until the new
+      // run, its module compiled, shows its title.
       await page.withClockStopped(async () => {
         await page.press('Escape');
         await page.page.evaluate((id) => document.getElementById(id).click(), 'edition-' + second.name);
-      }, 1000);
+      }, 1000, async () => (await page.screen()) === second.title.screen);
       await page.expectScreen(second.title.screen);
       assert.equal(await page.screen(), second.title.screen);
     }));
