@@ -318,12 +318,12 @@ class PageUnderTest {
   // page takes every event the test sends, as on a phone too busy to run
   // them.  `body` is given `advance(ms)`, which lets the clock move on by
   // `ms` (as soon as the page is idle); at the end it moves on by
-  // `settleMs`, for the page to do what its timers had waiting.  The clock
-  // stays stopped after (the browser has no way back to its own): work
-  // that goes on off the page's thread, as a module compiling, is waited
-  // for with `until`, a state of the page that the clock moves on to in
-  // steps of 100 ms.
-  async withClockStopped(body, settleMs = 2000, until = null) {
+  // `settleMs`, for the page to do what its timers had waiting, and then
+  // on in steps of 100 ms until `until()`, the state the test waits for:
+  // the clock stays stopped after (the browser has no way back to its
+  // own), and work off the page's thread, as a module compiling, may end
+  // only after the settling.
+  async withClockStopped(body, settleMs, until) {
     const session = await this.page.createCDPSession();
     try {
       const advance = (ms) => new Promise((resolve) => {
@@ -333,7 +333,7 @@ class PageUnderTest {
       await session.send('Emulation.setVirtualTimePolicy', {policy: 'pause'});
       await body(advance);
       await advance(settleMs);
-      for (const deadline = Date.now() + 10000; until && !(await until()) && Date.now() < deadline;) await advance(100);
+      for (const deadline = Date.now() + 10000; !(await until()) && Date.now() < deadline;) await advance(100);
     } finally {
       await session.detach();
     }

@@ -69,7 +69,7 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
     test(`a date typed with ${way.name} on a phone too busy for timers gives its reading`, () =>
       withPage('#' + program.name, async (page) => {
         await page.expectScreen(program.title.screen);
-        await page.withClockStopped(() => way.type(page));
+        await page.withClockStopped(() => way.type(page), 2000, async () => (await page.screen()) === program.first_result.screen);
         await page.expectScreen(program.first_result.screen);
       }, PHONE));
   }
@@ -275,7 +275,7 @@ describeOnPages('text from phones, input methods and pastes', (withPage) => {
         await page.press('Backspace');
         await advance(1000);
         await page.type(begun);
-      }, 1000);
+      }, 1000, async () => (await page.screen()) === program.date_begun.screen);
       await page.expectScreen(program.date_begun.screen);
     }));
 
@@ -374,7 +374,7 @@ describeOnPages('what a screen reader is told', (withPage) => {
         await page.type(date + '\r');
         await advance(100);
         await page.type(keysFrom(program.first_result, program.last_screen));
-      }, 1000);
+      }, 1000, async () => (await page.screen()) === program.last_screen.screen);
       await page.expectScreen(program.last_screen.screen);
       await expectAnnounced(page, spokenScreen(program.last_screen.screen));
     }));
